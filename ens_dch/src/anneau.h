@@ -1,0 +1,63 @@
+// Node primitives of the ring, apart from who owns the nodes. Every public
+// operation of the library is a line or two on top of them.
+#pragma once
+
+#include "ens_dch.h"
+
+namespace anneau {
+
+// Returns: a new one-node ring holding v (its prec and suiv are itself).
+// Throws std::bad_alloc.
+inline maillon* nouveau(std::uint16_t v) {
+  auto* n = new maillon{nullptr, v, nullptr};
+  n->prec = n;
+  n->suiv = n;
+  return n;
+}
+
+// Requires: n is a one-node ring; pos is a node of a ring.
+// Effects: n stands between pos->prec and pos.
+inline void lier_avant(maillon* n, maillon* pos) noexcept {
+  maillon* p = pos->prec;
+  n->suiv = pos;
+  n->prec = p;
+  p->suiv = n;
+  pos->prec = n;
+}
+
+// Requires: r is a node of a ring of two nodes or more.
+// Effects: r's neighbours link to each other; r is left as a one-node ring.
+inline void delier(maillon* r) noexcept {
+  r->suiv->prec = r->prec;
+  r->prec->suiv = r->suiv;
+  r->prec = r;
+  r->suiv = r;
+}
+
+// Requires: n is linked to no other node. Effects: n is released.
+inline void liberer(maillon* n) noexcept { delete n; }
+
+// Effects: calls f(node) for each node of s in forward order.
+template <class F>
+void parcourir(ens s, F f) {
+  if (s == nullptr) return;
+  maillon* n = s;
+  do {
+    maillon* suivant = n->suiv;
+    f(n);
+    n = suivant;
+  } while (n != s);
+}
+
+// Returns: the first node of s in forward order holding v, or null.
+inline maillon* chercher(ens s, std::uint16_t v) noexcept {
+  if (s == nullptr) return nullptr;
+  maillon* n = s;
+  do {
+    if (n->val == v) return n;
+    n = n->suiv;
+  } while (n != s);
+  return nullptr;
+}
+
+}  // namespace anneau

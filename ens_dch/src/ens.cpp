@@ -1,0 +1,65 @@
+#include <cstddef>
+
+#include "anneau.h"
+#include "ens_dch.h"
+
+using namespace anneau;
+
+ens ensnouv() { return nullptr; }
+
+ens ins(ens s, std::uint16_t v) {
+  maillon* n = nouveau(v);
+  if (s != nullptr) lier_avant(n, s);
+  return n;
+}
+
+ens sing(std::uint16_t v) { return ins(ensnouv(), v); }
+
+ens supp(ens s, std::uint16_t v) {
+  maillon* r = chercher(s, v);
+  if (r == nullptr) return s;
+  // The successor becomes the head even when r was not the head.
+  maillon* q = r->suiv == r ? nullptr : r->suiv;
+  delier(r);
+  liberer(r);
+  return q;
+}
+
+bool app(ens s, std::uint16_t v) { return chercher(s, v) != nullptr; }
+
+ens ref() {
+  garde r;
+  for (std::uint16_t v = 1; v <= 50; ++v) r.s = ins(r.s, v);
+  return r.lacher();
+}
+
+std::uint16_t card(ens s) {
+  std::uint32_t n = 0;
+  parcourir(s, [&n](maillon*) { ++n; });
+  return static_cast<std::uint16_t>(n);
+}
+
+bool vide(ens s) { return s == nullptr; }
+
+void detr(ens s) {
+  parcourir(s, [](maillon* n) { liberer(n); });
+}
+
+bool valide(ens s) {
+  if (s == nullptr) return true;
+  // The local links alone make suiv injective, so both walks terminate at s.
+  std::size_t avant = 0;
+  for (maillon* n = s;;) {
+    if (n->suiv->prec != n || n->prec->suiv != n) return false;
+    ++avant;
+    n = n->suiv;
+    if (n == s) break;
+  }
+  std::size_t arriere = 0;
+  for (maillon* n = s;;) {
+    ++arriere;
+    n = n->prec;
+    if (n == s) break;
+  }
+  return avant == arriere;
+}

@@ -1,0 +1,184 @@
+#include "dialogue.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <istream>
+#include <new>
+#include <ostream>
+
+namespace {
+
+constexpr const char* tete = "\n\n TESTS DES ENSEMBLES\nEnsemble courant :\n";
+constexpr const char* menu =
+    "\na. Lecture d'un ensemble au clavier"
+    "\nb. Insertion d'un entier"
+    "\nc. Suppression d'un entier"
+    "\nd. Appartenance d'un entier"
+    "\ne. Union avec un autre ensemble"
+    "\nf. Intersection avec un autre ensemble"
+    "\ng. Difference avec un autre ensemble"
+    "\nh. Ensemble vide"
+    "\ni. Ensemble de reference"
+    "\nj. Complementaire de l'ensemble courant"
+    "\nk. Informations sur l'ensemble courant"
+    "\nl. Inclusion d'un autre ensemble"
+    "\nm. Egalite avec un autre ensemble"
+    "\nq. Quitter"
+    "\n\nChoix :";
+
+const char* verite(bool v) { return v ? "vrai" : "faux"; }
+
+}  // namespace
+
+void dialogue::ecrire(const char* texte) { out_.write(texte, static_cast<std::streamsize>(std::strlen(texte))); }
+
+void dialogue::ecrire_nombre(std::uint16_t n) {
+  std::array<char, 8> chiffres{};
+  const char* fin = std::to_chars(chiffres.begin(), chiffres.end(), n).ptr;
+  out_.write(chiffres.data(), fin - chiffres.data());
+}
+
+void dialogue::ecrire_verite(const char* message, bool v) {
+  ecrire(message);
+  ecrire(verite(v));
+}
+
+void dialogue::aff_menu() {
+  ecrire(tete);
+  aff(e_.s, out_);
+  ecrire(menu);
+}
+
+bool dialogue::etape() {
+  const int choix = in_.get();
+  if (choix == std::istream::traits_type::eof() || choix == 'q') return false;
+  in_.get();  // the line end after the letter, whatever it is
+  commande(choix);
+  aff_menu();
+  return true;
+}
+
+std::optional<std::uint16_t> dialogue::lire_entier() {
+  std::int32_t x = 0;
+  switch (lirent(in_, x)) {
+    case lecture::fin:
+      return std::nullopt;
+    case lecture::entier:
+      entier_ = x;
+      break;
+    case lecture::pas_entier:
+      break;
+  }
+  in_.get();
+  if (!entier_) return std::nullopt;
+  return static_cast<std::uint16_t>(*entier_);
+}
+
+ens dialogue::lire_autre(const char* invite) {
+  ecrire(invite);
+  return lirens(in_);
+}
+
+void dialogue::afficher_autre(const char* titre, ens autre) {
+  ecrire(titre);
+  aff(autre, out_);
+}
+
+void dialogue::commande(int choix) {
+  switch (choix) {
+    case 'a':
+      e_.reset(lire_autre("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
+      break;
+    case 'b': {
+      ecrire("\nEntier a inserer : ");
+      if (const auto v = lire_entier()) e_.s = ins(e_.s, *v);
+      break;
+    }
+    case 'c': {
+      ecrire("\nEntier a supprimer : ");
+      if (const auto v = lire_entier()) e_.s = supp(e_.s, *v);
+      break;
+    }
+    case 'd': {
+      ecrire("\nEntier a tester : ");
+      if (const auto v = lire_entier()) {
+        ecrire("\nL'entier ");
+        ecrire_nombre(*v);
+        ecrire_verite(" appartient \xE0 l'ensemble : ", app(e_.s, *v));
+        ecrire("\n");
+      }
+      break;
+    }
+    case 'e': {
+      const garde autre(lire_autre("\nSecond ensemble pour l'union : "));
+      afficher_autre("Union de l'ensemble courant avec :\n", autre.s);
+      e_.reset(unio(e_.s, autre.s));
+      break;
+    }
+    case 'f': {
+      const garde autre(lire_autre("\nSecond ensemble pour l'intersection : "));
+      afficher_autre("Intersection de l'ensemble courant avec :\n", autre.s);
+      e_.reset(inter(e_.s, autre.s));
+      break;
+    }
+    case 'g': {
+      const garde autre(lire_autre("\nEnsemble a soustraire : "));
+      afficher_autre("Difference de l'ensemble courant avec :\n", autre.s);
+      e_.reset(diff(e_.s, autre.s));
+      break;
+    }
+    case 'h':
+      e_.reset(ensnouv());
+      break;
+    case 'i':
+      e_.reset(ref());
+      break;
+    case 'j':
+      e_.reset(comp(e_.s));
+      break;
+    case 'k': {
+      ecrire("\nInformations sur l'ensemble courant :");
+      ecrire_verite("\nEnsemble vide : ", vide(e_.s));
+      ecrire("\nCardinalite : ");
+      ecrire_nombre(card(e_.s));
+      ecrire("\n");
+      break;
+    }
+    case 'l': {
+      const garde autre(lire_autre("\nEnsemble a tester : "));
+      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.s, autre.s));
+      break;
+    }
+    case 'm': {
+      const garde autre(lire_autre("\nEnsemble a tester : "));
+      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.s, autre.s));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int memoire_insuffisante(std::ostream& err) {
+  err << "uens: memoire insuffisante\n" << std::flush;
+  return 1;
+}
+
+int executer(std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    dialogue d(in, out);
+    d.aff_menu();
+    while (out && d.etape()) {
+    }
+    out.flush();
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    return memoire_insuffisante(err);
+  }
+  if (!out) {
+    err << "uens: erreur d'ecriture sur la sortie standard\n" << std::flush;
+    return 1;
+  }
+  return 0;
+}
