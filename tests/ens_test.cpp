@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "ens_dch.h"
+#include "outils.h"
+
+namespace {
+
+TEST(Vide, EnsembleVide) {
+  const ens s = ensnouv();
+  EXPECT_EQ(s, nullptr);
+  EXPECT_TRUE(vide(s));
+  EXPECT_EQ(card(s), 0);
+  EXPECT_TRUE(valide(s));
+  for (const std::uint16_t v : {0, 1, 50, 65535}) {
+    EXPECT_FALSE(app(s, v));
+    EXPECT_EQ(supp(s, v), nullptr);
+  }
+  EXPECT_EQ(texte(s), "[ ]\n");
+}
+
+TEST(Ins, DansLeVideDonneUnAnneauDUnMaillon) {
+  const garde s(ins(ensnouv(), 7));
+  ASSERT_NE(s.s, nullptr);
+  EXPECT_EQ(s.s->prec, s.s);
+  EXPECT_EQ(s.s->suiv, s.s);
+  EXPECT_EQ(s.s->val, 7);
+  EXPECT_EQ(card(s.s), 1);
+  EXPECT_FALSE(vide(s.s));
+  EXPECT_TRUE(valide(s.s));
+}
+
+TEST(Ins, LeNouveauMaillonEstLaTeteEtSePlaceAvantElle) {
+  garde s(construire({1, 2, 3}));
+  maillon* ancienne = s.s;
+  s.s = ins(s.s, 2);
+  EXPECT_TRUE(valide(s.s));
+  EXPECT_EQ(s.s->val, 2);
+  EXPECT_EQ(s.s->suiv, ancienne);
+  EXPECT_EQ(ancienne->prec, s.s);
+  EXPECT_EQ(texte(s.s), "[ 1 2 3 2 ]\n");
+  EXPECT_EQ(card(s.s), 4);
+  EXPECT_EQ(avant(s.s), (std::vector<std::uint16_t>{2, 3, 2, 1}));
+}
+
+TEST(Ins, UneSuiteDInsertionsSAfficheDansLOrdre) {
+  garde s;
+  for (std::uint16_t v = 1; v <= 3; ++v) {
+    s.s = ins(s.s, v);
+    ASSERT_TRUE(valide(s.s));
+    EXPECT_EQ(s.s->val, v);
+  }
+  EXPECT_EQ(texte(s.s), "[ 1 2 3 ]\n");
+  EXPECT_EQ(avant(s.s), (std::vector<std::uint16_t>{3, 2, 1}));
+}
+
+TEST(Sing, UnSeulElementEnTete) {
+  const garde s(sing(7));
+  EXPECT_TRUE(valide(s.s));
+  EXPECT_EQ(s.s->val, 7);
+  EXPECT_EQ(texte(s.s), "[ 7 ]\n");
+  EXPECT_EQ(card(s.s), 1);
+}
+
+struct cas_supp {
+  const char* nom;
+  std::vector<std::uint16_t> depart;  // in insertion (display) order
+  std::uint16_t v;
+  const char* attendu;
+  bool meme_tete;  // an absent value leaves the very same head
+};
+
+class Supp : public testing::TestWithParam<cas_supp> {};
+
+TEST_P(Supp, RetireLePremierMaillonEtSonSuivantDevientLaTete) {
+  const cas_supp& c = GetParam();
+  garde s(construire(c.depart));
+  maillon* tete = s.s;
+  s.s = supp(s.s, c.v);
+  EXPECT_TRUE(valide(s.s));
+  EXPECT_EQ(texte(s.s), c.attendu);
+  EXPECT_EQ(card(s.s), c.depart.size() - (c.meme_tete ? 0 : 1));
+  if (c.meme_tete) {
+    EXPECT_EQ(s.s, tete);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Supp,
+    testing::Values(cas_supp{"milieu", {1, 2, 3, 4, 5}, 3, "[ 4 5 1 2 ]\n", false},
+                    cas_supp{"tete", {1, 2, 3, 4, 5}, 5, "[ 1 2 3 4 ]\n", false},
+                    cas_supp{"dernier", {1, 2, 3, 4, 5}, 1, "[ 2 3 4 5 ]\n", false},
+                    cas_supp{"absent", {1, 2, 3, 4, 5}, 6, "[ 1 2 3 4 5 ]\n", true},
+                    cas_supp{"seul", {7}, 7, "[ ]\n", false},
+                    cas_supp{"absent_du_singleton", {7}, 8, "[ 7 ]\n", true},
+                    cas_supp{"tete_de_deux", {1, 2}, 2, "[ 1 ]\n", false},
+                    cas_supp{"queue_de_deux", {1, 2}, 1, "[ 2 ]\n", false},
+                    cas_supp{"milieu_de_trois", {1, 2, 3}, 2, "[ 3 1 ]\n", false},
+                    cas_supp{"doublon_le_plus_recent", {1, 2, 3, 2}, 2, "[ 1 2 3 ]\n", false},
+                    cas_supp{"valeur_extreme", {0, 65535}, 65535, "[ 0 ]\n", false}),
+    [](const testing::TestParamInfo<cas_supp>& i) { return std::string(i.param.nom); });
+
+TEST(Supp, DeTousLesElementsUnAUnJusquAuVide) {
+  garde s(ref());
+  for (std::uint16_t v = 1; v <= 50; ++v) {
+    s.s = supp(s.s, v);
+    ASSERT_TRUE(valide(s.s));
+    ASSERT_EQ(card(s.s), 50 - v);
+    ASSERT_FALSE(app(s.s, v));
+  }
+  EXPECT_TRUE(vide(s.s));
+}
+
+TEST(App, TrouveLaTeteLeDernierEtLeMilieu) {
+  const garde s(construire({10, 20, 30, 40}));
+  EXPECT_TRUE(app(s.s, 40));  // the head
+  EXPECT_TRUE(app(s.s, 10));  // the head's prec
+  EXPECT_TRUE(app(s.s, 20));
+  EXPECT_TRUE(app(s.s, 30));
+  EXPECT_FALSE(app(s.s, 25));
+  EXPECT_FALSE(app(s.s, 0));
+  EXPECT_EQ(texte(s.s), "[ 10 20 30 40 ]\n");
+  EXPECT_TRUE(valide(s.s));
+}
+
+TEST(App, ComparaisonSurSeizeBits) {
+  const garde s(construire({0, 65535}));
+  EXPECT_TRUE(app(s.s, 0));
+  EXPECT_TRUE(app(s.s, 65535));
+  EXPECT_FALSE(app(s.s, 1));
+}
+
+TEST(Ref, CinquanteValeursDeUnACinquante) {
+  const garde s(ref());
+  EXPECT_TRUE(valide(s.s));
+  EXPECT_EQ(card(s.s), 50);
+  EXPECT_EQ(s.s->val, 50);
+  std::string attendu = "[ ";
+  for (int v = 1; v <= 50; ++v) attendu += std::to_string(v) + " ";
+  EXPECT_EQ(texte(s.s), attendu + "]\n");
+  const garde autre(ref());
+  EXPECT_NE(autre.s, s.s);
+}
+
+TEST(Card, TronqueASeizeBits) {
+  garde s;
+  for (std::uint32_t i = 0; i < 65537; ++i) s.s = ins(s.s, static_cast<std::uint16_t>(i));
+  EXPECT_TRUE(valide(s.s));
+  EXPECT_EQ(card(s.s), 1);
+  s.s = supp(s.s, 0);
+  s.s = supp(s.s, 0);
+  EXPECT_EQ(card(s.s), 65535);
+}
+
+TEST(Valide, RepereUnLienCasse) {
+  const garde s(construire({1, 2, 3}));
+  maillon* milieu = s.s->suiv;
+  maillon* avant_casse = milieu->prec;
+  milieu->prec = milieu;
+  EXPECT_FALSE(valide(s.s));
+  milieu->prec = avant_casse;
+  EXPECT_TRUE(valide(s.s));
+  maillon* dernier = s.s->prec;
+  dernier->suiv = dernier;
+  EXPECT_FALSE(valide(s.s));
+  dernier->suiv = s.s;
+  EXPECT_TRUE(valide(s.s));
+}
+
+TEST(Detr, LibereToutAnneau) {
+  detr(ensnouv());
+  detr(sing(1));
+  detr(ref());
+  garde g(construire({1, 2, 3}));
+  g.reset(construire({4}));
+  EXPECT_EQ(texte(g.s), "[ 4 ]\n");
+  const ens pris = g.lacher();
+  EXPECT_EQ(g.s, nullptr);
+  detr(pris);
+}
+
+}  // namespace
