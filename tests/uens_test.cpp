@@ -1,0 +1,254 @@
+// End-to-end tests: the built program on given input bytes, its standard
+// output compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "processus.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The menu screen around a current set written as "[ ... ]".
+std::string ecran(const std::string& ensemble) {
+  return "\n\n TESTS DES ENSEMBLES\nEnsemble courant :\n" + ensemble +
+         "\n"
+         "\na. Lecture d'un ensemble au clavier"
+         "\nb. Insertion d'un entier"
+         "\nc. Suppression d'un entier"
+         "\nd. Appartenance d'un entier"
+         "\ne. Union avec un autre ensemble"
+         "\nf. Intersection avec un autre ensemble"
+         "\ng. Difference avec un autre ensemble"
+         "\nh. Ensemble vide"
+         "\ni. Ensemble de reference"
+         "\nj. Complementaire de l'ensemble courant"
+         "\nk. Informations sur l'ensemble courant"
+         "\nl. Inclusion d'un autre ensemble"
+         "\nm. Egalite avec un autre ensemble"
+         "\nq. Quitter"
+         "\n\nChoix :";
+}
+
+const std::string vide = ecran("[ ]");
+const std::string lecture = "\nEntrez les entiers de l'ensemble (-1 pour arreter): ";
+const std::string insertion = "\nEntier a inserer : ";
+const std::string suppression = "\nEntier a supprimer : ";
+const std::string test = "\nEntier a tester : ";
+const std::string a_tester = "\nEnsemble a tester : ";
+
+std::string appartient(const std::string& n, bool v) {
+  return "\nL'entier " + n + " appartient \xE0 l'ensemble : " + (v ? "vrai" : "faux") + "\n";
+}
+
+std::string infos(bool est_vide, const std::string& cardinal) {
+  return std::string("\nInformations sur l'ensemble courant :\nEnsemble vide : ") + (est_vide ? "vrai" : "faux") +
+         "\nCardinalite : " + cardinal + "\n";
+}
+
+std::string union_avec(const std::string& autre) {
+  return "\nSecond ensemble pour l'union : Union de l'ensemble courant avec :\n" + autre + "\n";
+}
+std::string intersection_avec(const std::string& autre) {
+  return "\nSecond ensemble pour l'intersection : Intersection de l'ensemble courant avec :\n" + autre + "\n";
+}
+std::string difference_avec(const std::string& autre) {
+  return "\nEnsemble a soustraire : Difference de l'ensemble courant avec :\n" + autre + "\n";
+}
+std::string inclus(bool v) {
+  return a_tester + "L'ensemble saisi est inclus dans l'ensemble courant : " + (v ? "vrai" : "faux");
+}
+std::string egal(bool v) {
+  return a_tester + "L'ensemble saisi est egale a l'ensemble courant : " + (v ? "vrai" : "faux");
+}
+
+// "de de+1 ... a " (or falling when a < de)
+std::string nombres(int de, int a) {
+  std::string t;
+  for (int v = de;; v += de <= a ? 1 : -1) {
+    t += std::to_string(v) + " ";
+    if (v == a) break;
+  }
+  return t;
+}
+
+std::string suite(int de, int a) { return "[ " + nombres(de, a) + "]"; }
+
+const std::string ref = ecran(suite(1, 50));
+const std::string s123 = lecture + ecran("[ 1 2 3 ]");
+const std::string s12345 = lecture + ecran("[ 1 2 3 4 5 ]");
+
+struct session {
+  const char* nom;
+  std::string entree;
+  std::string attendu;  // the whole standard output
+};
+
+void PrintTo(const session& s, std::ostream* os) { *os << s.nom; }
+
+class Uens : public testing::TestWithParam<session> {};
+
+TEST_P(Uens, SortieOctetPourOctet) {
+  const session& s = GetParam();
+  processus p(UENS);
+  p.ecrire(s.entree);
+  EXPECT_EQ(p.terminer(10s), 0);
+  EXPECT_EQ(p.sortie(), s.attendu);
+  EXPECT_EQ(p.erreurs(), "");
+}
+
+std::string nom(const testing::TestParamInfo<session>& i) { return i.param.nom; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, Uens,
+    testing::Values(
+        session{"q_d_abord", "q\n", vide},
+        session{"q_seul", "q", vide},
+        session{"entree_vide", "", vide},
+        session{"choix_inconnus", "x\nA\nn\no\np\n7\nQ\nq\n", vide + vide + vide + vide + vide + vide + vide + vide},
+        session{"ligne_vide_prend_le_premier_de_la_suivante", "\nxq\n", vide + vide},
+        session{"hh", "i\nhh\nxq\n", vide + ref + vide + vide},
+        session{"q_apres_un_blanc_est_un_choix", "x q\nb\n", vide + vide},
+        session{"reste_apres_q_ignore", "qb\n5\n", vide}),
+    nom);
+
+INSTANTIATE_TEST_SUITE_P(
+    UnEnsemble, Uens,
+    testing::Values(
+        session{"b_insere_les_seize_bits_de_poids_faible", "b\n70\nb\n-1\nb\n70\nb\n65536\nq\n",
+                vide + insertion + ecran("[ 70 ]") + insertion + ecran("[ 70 65535 ]") + insertion +
+                    ecran("[ 70 65535 70 ]") + insertion + ecran("[ 70 65535 70 0 ]")},
+        session{"c_sur_le_vide", "c\n5\nq\n", vide + suppression + vide},
+        session{"c_apres_i", "i\nc\n3\nq\n", vide + ref + suppression + ecran("[ " + nombres(4, 50) + "1 2 ]")},
+        session{"c_absent", "a\n1 2 -1\nc\n9\nq\n", vide + lecture + ecran("[ 1 2 ]") + suppression + ecran("[ 1 2 ]")},
+        session{"d_moins_un_sur_le_vide", "d\n-1\nq\n", vide + test + appartient("65535", false) + vide},
+        session{"d_present", "i\nd\n50\nd\n51\nq\n",
+                vide + ref + test + appartient("50", true) + ref + test + appartient("51", false) + ref},
+        session{"d_ecrit_la_valeur_reduite", "b\n65541\nd\n5\nq\n",
+                vide + insertion + ecran("[ 5 ]") + test + appartient("5", true) + ecran("[ 5 ]")},
+        session{"k_vide_puis_reference", "k\ni\nk\nq\n", vide + infos(true, "0") + vide + ref + infos(false, "50") + ref},
+        session{"k_compte_les_doublons", "b\n1\nb\n1\nk\nq\n",
+                vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 1 ]") + infos(false, "2") + ecran("[ 1 1 ]")},
+        session{"a_remplace", "i\na\n3 1 2 -1\nq\n", vide + ref + lecture + ecran("[ 3 1 2 ]")},
+        session{"a_sur_plusieurs_lignes", "a\n3\n1\n\n2\n0\nq\n", vide + lecture + ecran("[ 3 1 2 ]")},
+        session{"a_filtre", "a\n3 1 2 1 60 0\nq\n", vide + lecture + ecran("[ 3 1 2 ]")},
+        session{"a_virgules", "a\n5,6,7,-1\nq\n", vide + lecture + ecran("[ 5 6 7 ]")},
+        session{"a_blanc_apres_la_fin", "a\n4 -1 hh\nq\n", vide + lecture + ecran("[ 4 ]") + vide + vide + vide},
+        session{"h_vide", "i\nh\nq\n", vide + ref + vide}),
+    nom);
+
+INSTANTIATE_TEST_SUITE_P(
+    NonEntiers, Uens,
+    testing::Values(
+        session{"b_avant_tout_entier_ne_fait_rien", "b\nxq\n", vide + insertion + vide},
+        session{"d_avant_tout_entier_n_ecrit_rien", "d\nxq\n", vide + test + vide},
+        session{"c_avant_tout_entier_ne_fait_rien", "i\nc\n?q", vide + ref + suppression + ref},
+        session{"b_reprend_le_dernier_entier", "b\n5\nb\nzq\n",
+                vide + insertion + ecran("[ 5 ]") + insertion + ecran("[ 5 5 ]")},
+        session{"d_reprend_l_entier_de_c", "b\n7\nc\n8\nd\n.q", vide + insertion + ecran("[ 7 ]") + suppression +
+                                                                 ecran("[ 7 ]") + test + appartient("8", false) +
+                                                                 ecran("[ 7 ]")},
+        session{"une_lecture_d_ensemble_ne_change_pas_l_entier", "a\n9 -1\nb\nxq",
+                vide + lecture + ecran("[ 9 ]") + insertion + ecran("[ 9 ]")},
+        session{"reste_du_texte_lu_comme_choix", "b\n12abq",
+                vide + insertion + ecran("[ 12 ]") + insertion + ecran("[ 12 ]")},
+        session{"signe_seul", "b\n-\nq", vide + insertion + vide},
+        session{"a_mots_et_nombres", "a\nun 2 trois 4 -1\nq\n", vide + lecture + ecran("[ 2 4 ]")},
+        session{"a_premier_non_entier", "a\nx1 -1\nq\n", vide + lecture + ecran("[ 1 ]")},
+        session{"octets_hauts", "\xE0\n\xFF\nq\n", vide + vide + vide}),
+    nom);
+
+INSTANTIATE_TEST_SUITE_P(
+    Debordement, Uens,
+    testing::Values(session{"b_sature_a_65535", "b\n99999999999\nq\n", vide + insertion + ecran("[ 65535 ]")},
+                    session{"b_sature_en_negatif", "b\n-99999999999\nq\n", vide + insertion + ecran("[ 0 ]")},
+                    session{"a_se_termine_sur_un_grand_negatif", "a\n4 -99999999999\nq\n",
+                            vide + lecture + ecran("[ 4 ]")},
+                    session{"a_grand_positif_ignore", "a\n99999999999 3 -1\nq\n", vide + lecture + ecran("[ 3 ]")}),
+    nom);
+
+INSTANTIATE_TEST_SUITE_P(
+    FinDEntree, Uens,
+    testing::Values(session{"au_choix", "b\n5\n", vide + insertion + ecran("[ 5 ]")},
+                    session{"au_caractere_apres_le_choix", "i", vide + ref},
+                    session{"a_l_entier", "b\n", vide + insertion + vide},
+                    session{"a_l_entier_apres_des_blancs", "d\n  \n ", vide + test + vide},
+                    session{"apres_l_entier", "b\n5", vide + insertion + ecran("[ 5 ]")},
+                    session{"dans_un_ensemble", "a\n1 2", vide + lecture + ecran("[ 1 2 ]")},
+                    session{"dans_un_ensemble_apres_un_blanc", "a\n1 2 ", vide + lecture + ecran("[ 1 2 ]")},
+                    session{"dans_l_ensemble_de_l_union", "a\n1 2 3 -1\ne\n4 5",
+                            vide + s123 + union_avec("[ 4 5 ]") + ecran("[ 3 2 1 5 4 ]")},
+                    session{"dans_l_ensemble_de_l_inclusion", "a\n1 2 -1\nl\n1 3",
+                            vide + lecture + ecran("[ 1 2 ]") + inclus(false) + ecran("[ 1 2 ]")}),
+    nom);
+
+INSTANTIATE_TEST_SUITE_P(
+    DeuxEnsembles, Uens,
+    testing::Values(
+        session{"e_union", "a\n1 2 3 -1\ne\n4 5 -1\nq\n", vide + s123 + union_avec("[ 4 5 ]") + ecran("[ 3 2 1 5 4 ]")},
+        session{"e_echo_de_l_ensemble_accepte", "e\n60 1 1 -1\nq\n", vide + union_avec("[ 1 ]") + ecran("[ 1 ]")},
+        session{"e_vide", "a\n1 2 3 -1\ne\n-1\nq\n", vide + s123 + union_avec("[ ]") + ecran("[ 3 2 1 ]")},
+        session{"f_intersection", "a\n1 2 3 4 5 -1\nf\n2 4 6 -1\nq\n",
+                vide + s12345 + intersection_avec("[ 2 4 6 ]") + ecran("[ 4 2 ]")},
+        session{"g_difference", "a\n1 2 3 4 5 -1\ng\n2 4 6 -1\nq\n",
+                vide + s12345 + difference_avec("[ 2 4 6 ]") + ecran("[ 1 5 3 ]")},
+        session{"g_difference_autre_ordre", "a\n1 2 3 4 5 -1\ng\n6 4 2 -1\nq\n",
+                vide + s12345 + difference_avec("[ 6 4 2 ]") + ecran("[ 3 1 5 ]")},
+        session{"g_doublon", "a\n1 2 -1\nb\n1\ng\n1 -1\nq\n",
+                vide + lecture + ecran("[ 1 2 ]") + insertion + ecran("[ 1 2 1 ]") + difference_avec("[ 1 ]") +
+                    ecran("[ 1 2 ]")},
+        session{"e_doublon", "a\n1 2 -1\nb\n1\ne\n3 -1\nq\n",
+                vide + lecture + ecran("[ 1 2 ]") + insertion + ecran("[ 1 2 1 ]") + union_avec("[ 3 ]") +
+                    ecran("[ 1 2 1 3 ]")},
+        session{"j_deux_fois", "a\n1 2 3 -1\nj\nj\nq\n", vide + s123 + ecran(suite(50, 4)) + ecran("[ 3 2 1 ]")},
+        session{"j_sur_le_vide", "j\nq\n", vide + ecran(suite(50, 1))},
+        session{"j_ignore_les_valeurs_hors_reference", "b\n70\nj\nq\n",
+                vide + insertion + ecran("[ 70 ]") + ecran(suite(50, 1))},
+        session{"l_vide_toujours_vrai", "i\nl\n-1\nq\n", vide + ref + inclus(true) + ref},
+        session{"l_sur_le_vide", "l\n1 -1\nq\n", vide + inclus(false) + vide},
+        session{"l_partie", "a\n1 2 3 -1\nl\n3 1 -1\nq\n", vide + s123 + inclus(true) + ecran("[ 1 2 3 ]")},
+        session{"m_ordre_indifferent", "a\n1 2 -1\nm\n2 1 -1\nm\n1 -1\nq\n",
+                vide + lecture + ecran("[ 1 2 ]") + egal(true) + ecran("[ 1 2 ]") + egal(false) + ecran("[ 1 2 ]")},
+        session{"m_deux_vides", "m\n-1\nq\n", vide + egal(true) + vide},
+        session{"pas_de_caractere_saute_apres_un_ensemble", "e\n1 -1\nq\n", vide + union_avec("[ 1 ]") + ecran("[ 1 ]")}),
+    nom);
+
+TEST(Invites, VisiblesAvantChaqueAttente) {
+  processus p(UENS);
+  ASSERT_TRUE(p.attendre("Choix :", 10s)) << p.sortie();
+  p.ecrire("b\n");
+  ASSERT_TRUE(p.attendre("Entier a inserer : ", 10s)) << p.sortie();
+  p.ecrire("5\n");
+  ASSERT_TRUE(p.attendre("Choix :", 10s, vide.size() + insertion.size())) << p.sortie();
+  p.ecrire("e\n");
+  ASSERT_TRUE(p.attendre("Second ensemble pour l'union : ", 10s)) << p.sortie();
+  p.ecrire("6 -1\n");
+  ASSERT_TRUE(p.attendre("[ 5 6 ]", 10s)) << p.sortie();
+  p.ecrire("q\n");
+  EXPECT_EQ(p.terminer(10s), 0);
+}
+
+TEST(Sortie, UneEcritureQuiEchoueTermineAvecLeStatutUn) {
+  processus p(UENS, "/dev/full");
+  p.ecrire("i\nk\nq\n");
+  EXPECT_EQ(p.terminer(10s), 1);
+  EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard\n");
+}
+
+TEST(Sortie, UneLongueSessionPasseParLeTube) {
+  std::string entree;
+  std::string attendu = vide;
+  for (int i = 0; i < 2000; ++i) {
+    entree += "i\nk\n";
+    attendu += ref + infos(false, "50") + ref;
+  }
+  processus p(UENS);
+  p.ecrire(entree + "q\n");
+  EXPECT_EQ(p.terminer(60s), 0);
+  EXPECT_EQ(p.sortie().size(), attendu.size());
+  EXPECT_TRUE(p.sortie() == attendu);
+}
+
+}  // namespace
