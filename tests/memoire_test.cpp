@@ -1,0 +1,95 @@
+// Out-of-memory paths: the whole dialogue runs with the n-th allocation
+// failing, for every n, and must report it with nothing left allocated.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <new>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "dialogue.h"
+
+namespace {
+
+// Set while a dialogue runs: allocations are counted, and the one that would
+// bring restantes below zero fails.
+bool arme = false;
+long restantes = 0;
+long vivantes = 0;
+
+// An output that keeps only its last bytes and never allocates.
+class fin_seule : public std::streambuf {
+ public:
+  [[nodiscard]] std::string texte() const { return std::string(bloc_.data(), n_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (n_ == bloc_.size()) n_ = 0;
+    bloc_[n_++] = traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  std::array<char, 256> bloc_{};
+  std::size_t n_ = 0;
+};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (arme) {
+    if (restantes-- == 0) throw std::bad_alloc();
+    ++vivantes;
+  }
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+  if (arme && p != nullptr) --vivantes;
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+struct issue {
+  int statut;
+  long vivantes;
+  std::string erreurs;
+};
+
+issue executer_avec_echec(const std::string& entree, long apres) {
+  std::istringstream in(entree);
+  fin_seule sortie;
+  std::ostream out(&sortie);
+  fin_seule erreurs;
+  std::ostream err(&erreurs);
+  restantes = apres;
+  vivantes = 0;
+  arme = true;
+  const int statut = executer(in, out, err);
+  arme = false;
+  return {statut, vivantes, erreurs.texte()};
+}
+
+TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
+  const std::string session =
+      "a\n1 2 3 4 5 -1\nb\n70\ne\n4 60 7 8 -1\nf\n2 4 7 8 -1\ng\n8 4 2 -1\n"
+      "i\nc\n3\nj\nk\nl\n1 2 -1\nm\n1 -1\nd\n4\nj\nh\na\n9 8 7";
+  long n = 0;
+  for (;; ++n) {
+    const issue r = executer_avec_echec(session, n);
+    ASSERT_EQ(r.vivantes, 0) << "allocation " << n;
+    if (r.statut == 0) break;
+    ASSERT_EQ(r.statut, 1) << "allocation " << n;
+    ASSERT_EQ(r.erreurs, "uens: memoire insuffisante\n") << "allocation " << n;
+  }
+  // The session allocates at least every node it builds.
+  EXPECT_GT(n, 250);
+}
+
+}  // namespace
