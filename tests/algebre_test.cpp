@@ -51,10 +51,18 @@ TEST_P(Algebre, ResultatDansLOrdreDAffichageEtArgumentsIntacts) {
 
   garde r;
   switch (c.operation) {
-    case op::unio: r.s = unio(a.s, b.s); break;
-    case op::inter: r.s = inter(a.s, b.s); break;
-    case op::diff: r.s = diff(a.s, b.s); break;
-    case op::comp: r.s = comp(a.s); break;
+    case op::unio:
+      r.s = unio(a.s, b.s);
+      break;
+    case op::inter:
+      r.s = inter(a.s, b.s);
+      break;
+    case op::diff:
+      r.s = diff(a.s, b.s);
+      break;
+    case op::comp:
+      r.s = comp(a.s);
+      break;
   }
   EXPECT_TRUE(valide(r.s));
   EXPECT_EQ(texte(r.s), c.attendu);
@@ -72,26 +80,25 @@ TEST_P(Algebre, ResultatDansLOrdreDAffichageEtArgumentsIntacts) {
 
 INSTANTIATE_TEST_SUITE_P(
     ExemplesResolus, Algebre,
-    testing::Values(
-        cas_algebre{"unio_disjoints", op::unio, {1, 2, 3}, {4, 5}, "[ 3 2 1 5 4 ]\n"},
-        cas_algebre{"unio_commun", op::unio, {1, 2}, {2, 3}, "[ 2 1 3 ]\n"},
-        cas_algebre{"unio_avec_vide", op::unio, {1, 2, 3}, {}, "[ 3 2 1 ]\n"},
-        cas_algebre{"unio_du_vide", op::unio, {}, {4, 5}, "[ 5 4 ]\n"},
-        cas_algebre{"unio_deux_vides", op::unio, {}, {}, "[ ]\n"},
-        cas_algebre{"unio_doublon", op::unio, {1, 2, 1}, {3}, "[ 1 2 1 3 ]\n"},
-        cas_algebre{"inter", op::inter, {1, 2, 3, 4, 5}, {2, 4, 6}, "[ 4 2 ]\n"},
-        cas_algebre{"inter_avec_vide", op::inter, {1, 2, 3}, {}, "[ ]\n"},
-        cas_algebre{"inter_du_vide", op::inter, {}, {1, 2}, "[ ]\n"},
-        cas_algebre{"diff", op::diff, {1, 2, 3, 4, 5}, {2, 4, 6}, "[ 1 5 3 ]\n"},
-        cas_algebre{"diff_autre_ordre", op::diff, {1, 2, 3, 4, 5}, {6, 4, 2}, "[ 3 1 5 ]\n"},
-        cas_algebre{"diff_tout", op::diff, {1, 2, 3}, {1, 2, 3}, "[ ]\n"},
-        cas_algebre{"diff_avec_vide", op::diff, {1, 2, 3}, {}, "[ 3 2 1 ]\n"},
-        cas_algebre{"diff_doublon", op::diff, {1, 2, 1}, {1}, "[ 1 2 ]\n"},
-        cas_algebre{"comp", op::comp, {1, 2, 3}, {}, suite(50, 4)},
-        cas_algebre{"comp_du_vide", op::comp, {}, {}, suite(50, 1)},
-        cas_algebre{"comp_du_comp", op::comp, valeurs(50, 4), {}, "[ 3 2 1 ]\n"},
-        cas_algebre{"comp_de_ref", op::comp, valeurs(1, 50), {}, "[ ]\n"},
-        cas_algebre{"comp_hors_reference", op::comp, {60, 65535, 0}, {}, suite(50, 1)}),
+    testing::Values(cas_algebre{"unio_disjoints", op::unio, {1, 2, 3}, {4, 5}, "[ 3 2 1 5 4 ]\n"},
+                    cas_algebre{"unio_commun", op::unio, {1, 2}, {2, 3}, "[ 2 1 3 ]\n"},
+                    cas_algebre{"unio_avec_vide", op::unio, {1, 2, 3}, {}, "[ 3 2 1 ]\n"},
+                    cas_algebre{"unio_du_vide", op::unio, {}, {4, 5}, "[ 5 4 ]\n"},
+                    cas_algebre{"unio_deux_vides", op::unio, {}, {}, "[ ]\n"},
+                    cas_algebre{"unio_doublon", op::unio, {1, 2, 1}, {3}, "[ 1 2 1 3 ]\n"},
+                    cas_algebre{"inter", op::inter, {1, 2, 3, 4, 5}, {2, 4, 6}, "[ 4 2 ]\n"},
+                    cas_algebre{"inter_avec_vide", op::inter, {1, 2, 3}, {}, "[ ]\n"},
+                    cas_algebre{"inter_du_vide", op::inter, {}, {1, 2}, "[ ]\n"},
+                    cas_algebre{"diff", op::diff, {1, 2, 3, 4, 5}, {2, 4, 6}, "[ 1 5 3 ]\n"},
+                    cas_algebre{"diff_autre_ordre", op::diff, {1, 2, 3, 4, 5}, {6, 4, 2}, "[ 3 1 5 ]\n"},
+                    cas_algebre{"diff_tout", op::diff, {1, 2, 3}, {1, 2, 3}, "[ ]\n"},
+                    cas_algebre{"diff_avec_vide", op::diff, {1, 2, 3}, {}, "[ 3 2 1 ]\n"},
+                    cas_algebre{"diff_doublon", op::diff, {1, 2, 1}, {1}, "[ 1 2 ]\n"},
+                    cas_algebre{"comp", op::comp, {1, 2, 3}, {}, suite(50, 4)},
+                    cas_algebre{"comp_du_vide", op::comp, {}, {}, suite(50, 1)},
+                    cas_algebre{"comp_du_comp", op::comp, valeurs(50, 4), {}, "[ 3 2 1 ]\n"},
+                    cas_algebre{"comp_de_ref", op::comp, valeurs(1, 50), {}, "[ ]\n"},
+                    cas_algebre{"comp_hors_reference", op::comp, {60, 65535, 0}, {}, suite(50, 1)}),
     [](const testing::TestParamInfo<cas_algebre>& i) { return std::string(i.param.nom); });
 
 struct cas_inclu {
@@ -117,17 +124,16 @@ TEST_P(Comparaison, InclusionEtEgalite) {
   EXPECT_EQ(texte(b.s), b_avant);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Comparaison,
-    testing::Values(cas_inclu{"vide_dans_tout", {1, 2}, {}, true, false},
-                    cas_inclu{"rien_dans_le_vide", {}, {1}, false, false},
-                    cas_inclu{"deux_vides", {}, {}, true, true},
-                    cas_inclu{"meme_ordre_different", {1, 2}, {2, 1}, true, true},
-                    cas_inclu{"partie", {1, 2}, {1}, true, false},
-                    cas_inclu{"surensemble", {1}, {1, 2}, false, false},
-                    cas_inclu{"dernier_manque", {1, 2, 3}, {3, 2, 4}, false, false},
-                    cas_inclu{"doublons_sans_effet", {1, 2, 1}, {2, 1}, true, true},
-                    cas_inclu{"ref_et_comp_vide", valeurs(1, 50), valeurs(50, 1), true, true}),
-    [](const testing::TestParamInfo<cas_inclu>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, Comparaison,
+                         testing::Values(cas_inclu{"vide_dans_tout", {1, 2}, {}, true, false},
+                                         cas_inclu{"rien_dans_le_vide", {}, {1}, false, false},
+                                         cas_inclu{"deux_vides", {}, {}, true, true},
+                                         cas_inclu{"meme_ordre_different", {1, 2}, {2, 1}, true, true},
+                                         cas_inclu{"partie", {1, 2}, {1}, true, false},
+                                         cas_inclu{"surensemble", {1}, {1, 2}, false, false},
+                                         cas_inclu{"dernier_manque", {1, 2, 3}, {3, 2, 4}, false, false},
+                                         cas_inclu{"doublons_sans_effet", {1, 2, 1}, {2, 1}, true, true},
+                                         cas_inclu{"ref_et_comp_vide", valeurs(1, 50), valeurs(50, 1), true, true}),
+                         [](const testing::TestParamInfo<cas_inclu>& i) { return std::string(i.param.nom); });
 
 }  // namespace

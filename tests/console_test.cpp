@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     cas_lirent{"min", "-2147483648 ", lecture::entier, -2147483647 - 1, " "},
                     cas_lirent{"sature_haut", "99999999999\n", lecture::entier, 2147483647, "\n"},
                     cas_lirent{"sature_bas", "-99999999999\n", lecture::entier, -2147483647 - 1, "\n"},
-                    cas_lirent{"tres_long", "123456789012345678901234567890x", lecture::entier, 2147483647,
-                               "x"},
+                    cas_lirent{"tres_long", "123456789012345678901234567890x", lecture::entier, 2147483647, "x"},
                     cas_lirent{"fin_apres_chiffres", "12", lecture::entier, 12, ""},
                     cas_lirent{"lettre", "  x1", lecture::pas_entier, 0, "x1"},
                     cas_lirent{"signe_seul", "- 1", lecture::pas_entier, 0, " 1"},
@@ -101,27 +100,26 @@ TEST_P(Lirens, GardeUneFoisChaqueValeurDeUnACinquante) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.reste);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Lirens,
-    testing::Values(cas_lirens{"une_ligne", "3 1 2 -1\nq", "[ 3 1 2 ]\n", "q"},
-                    cas_lirens{"doublon_hors_borne_et_zero", "3 1 2 1 60 0\n", "[ 3 1 2 ]\n", ""},
-                    cas_lirens{"moins_un_d_abord", "-1\nx", "[ ]\n", "x"},
-                    cas_lirens{"zero_d_abord", "0\n", "[ ]\n", ""},
-                    cas_lirens{"virgules", "5,6,7,-1\n", "[ 5 6 7 ]\n", ""},
-                    cas_lirens{"plusieurs_lignes", "3\n1\n\n  2\n-1\n", "[ 3 1 2 ]\n", ""},
-                    cas_lirens{"bornes", "1 50 51 65536 65537 -1\n", "[ 1 50 ]\n", ""},
-                    cas_lirens{"blanc_apres_la_fin", "4 -1 hh\n", "[ 4 ]\n", "hh\n"},
-                    cas_lirens{"fin_collee_a_la_fin", "4 -1", "[ 4 ]\n", ""},
-                    cas_lirens{"non_entier_au_milieu", "4 x 5 -1\n", "[ 4 5 ]\n", ""},
-                    cas_lirens{"non_entier_d_abord", "x 3 -1\n", "[ 3 ]\n", ""},
-                    cas_lirens{"mots", "abc 9 -1\n", "[ 9 ]\n", ""},
-                    cas_lirens{"signe_seul", "- 8 -1\n", "[ 8 ]\n", ""},
-                    cas_lirens{"sature_termine", "2 -99999999999 5 -1\n", "[ 2 ]\n", "5 -1\n"},
-                    cas_lirens{"fin_en_cours", "1 2 3", "[ 1 2 3 ]\n", ""},
-                    cas_lirens{"fin_apres_blanc", "1 2 ", "[ 1 2 ]\n", ""},
-                    cas_lirens{"entree_vide", "", "[ ]\n", ""},
-                    cas_lirens{"junk_seul", "xyz", "[ ]\n", ""}),
-    [](const testing::TestParamInfo<cas_lirens>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, Lirens,
+                         testing::Values(cas_lirens{"une_ligne", "3 1 2 -1\nq", "[ 3 1 2 ]\n", "q"},
+                                         cas_lirens{"doublon_hors_borne_et_zero", "3 1 2 1 60 0\n", "[ 3 1 2 ]\n", ""},
+                                         cas_lirens{"moins_un_d_abord", "-1\nx", "[ ]\n", "x"},
+                                         cas_lirens{"zero_d_abord", "0\n", "[ ]\n", ""},
+                                         cas_lirens{"virgules", "5,6,7,-1\n", "[ 5 6 7 ]\n", ""},
+                                         cas_lirens{"plusieurs_lignes", "3\n1\n\n  2\n-1\n", "[ 3 1 2 ]\n", ""},
+                                         cas_lirens{"bornes", "1 50 51 65536 65537 -1\n", "[ 1 50 ]\n", ""},
+                                         cas_lirens{"blanc_apres_la_fin", "4 -1 hh\n", "[ 4 ]\n", "hh\n"},
+                                         cas_lirens{"fin_collee_a_la_fin", "4 -1", "[ 4 ]\n", ""},
+                                         cas_lirens{"non_entier_au_milieu", "4 x 5 -1\n", "[ 4 5 ]\n", ""},
+                                         cas_lirens{"non_entier_d_abord", "x 3 -1\n", "[ 3 ]\n", ""},
+                                         cas_lirens{"mots", "abc 9 -1\n", "[ 9 ]\n", ""},
+                                         cas_lirens{"signe_seul", "- 8 -1\n", "[ 8 ]\n", ""},
+                                         cas_lirens{"sature_termine", "2 -99999999999 5 -1\n", "[ 2 ]\n", "5 -1\n"},
+                                         cas_lirens{"fin_en_cours", "1 2 3", "[ 1 2 3 ]\n", ""},
+                                         cas_lirens{"fin_apres_blanc", "1 2 ", "[ 1 2 ]\n", ""},
+                                         cas_lirens{"entree_vide", "", "[ ]\n", ""},
+                                         cas_lirens{"junk_seul", "xyz", "[ ]\n", ""}),
+                         [](const testing::TestParamInfo<cas_lirens>& i) { return std::string(i.param.nom); });
 
 TEST(Lirens, DepuisLEntreeStandardParDefaut) {
   std::istringstream source("2 4 -1\n");

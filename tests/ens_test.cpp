@@ -89,20 +89,19 @@ TEST_P(Supp, RetireLePremierMaillonEtSonSuivantDevientLaTete) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Supp,
-    testing::Values(cas_supp{"milieu", {1, 2, 3, 4, 5}, 3, "[ 4 5 1 2 ]\n", false},
-                    cas_supp{"tete", {1, 2, 3, 4, 5}, 5, "[ 1 2 3 4 ]\n", false},
-                    cas_supp{"dernier", {1, 2, 3, 4, 5}, 1, "[ 2 3 4 5 ]\n", false},
-                    cas_supp{"absent", {1, 2, 3, 4, 5}, 6, "[ 1 2 3 4 5 ]\n", true},
-                    cas_supp{"seul", {7}, 7, "[ ]\n", false},
-                    cas_supp{"absent_du_singleton", {7}, 8, "[ 7 ]\n", true},
-                    cas_supp{"tete_de_deux", {1, 2}, 2, "[ 1 ]\n", false},
-                    cas_supp{"queue_de_deux", {1, 2}, 1, "[ 2 ]\n", false},
-                    cas_supp{"milieu_de_trois", {1, 2, 3}, 2, "[ 3 1 ]\n", false},
-                    cas_supp{"doublon_le_plus_recent", {1, 2, 3, 2}, 2, "[ 1 2 3 ]\n", false},
-                    cas_supp{"valeur_extreme", {0, 65535}, 65535, "[ 0 ]\n", false}),
-    [](const testing::TestParamInfo<cas_supp>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, Supp,
+                         testing::Values(cas_supp{"milieu", {1, 2, 3, 4, 5}, 3, "[ 4 5 1 2 ]\n", false},
+                                         cas_supp{"tete", {1, 2, 3, 4, 5}, 5, "[ 1 2 3 4 ]\n", false},
+                                         cas_supp{"dernier", {1, 2, 3, 4, 5}, 1, "[ 2 3 4 5 ]\n", false},
+                                         cas_supp{"absent", {1, 2, 3, 4, 5}, 6, "[ 1 2 3 4 5 ]\n", true},
+                                         cas_supp{"seul", {7}, 7, "[ ]\n", false},
+                                         cas_supp{"absent_du_singleton", {7}, 8, "[ 7 ]\n", true},
+                                         cas_supp{"tete_de_deux", {1, 2}, 2, "[ 1 ]\n", false},
+                                         cas_supp{"queue_de_deux", {1, 2}, 1, "[ 2 ]\n", false},
+                                         cas_supp{"milieu_de_trois", {1, 2, 3}, 2, "[ 3 1 ]\n", false},
+                                         cas_supp{"doublon_le_plus_recent", {1, 2, 3, 2}, 2, "[ 1 2 3 ]\n", false},
+                                         cas_supp{"valeur_extreme", {0, 65535}, 65535, "[ 0 ]\n", false}),
+                         [](const testing::TestParamInfo<cas_supp>& i) { return std::string(i.param.nom); });
 
 TEST(Supp, DeTousLesElementsUnAUnJusquAuVide) {
   garde s(ref());

@@ -22,7 +22,7 @@ long vivantes = 0;
 // An output that keeps only its last bytes and never allocates.
 class fin_seule : public std::streambuf {
  public:
-  [[nodiscard]] std::string texte() const { return std::string(bloc_.data(), n_); }
+  [[nodiscard]] std::string texte() const { return {bloc_.data(), n_}; }
 
  protected:
   int_type overflow(int_type c) override {
@@ -52,7 +52,7 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t /*taille*/) noexcept { operator delete(p); }
 
 namespace {
 

@@ -113,9 +113,8 @@ class processus {
     if (sortie_ < 0 && erreurs_ < 0) return false;
     const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - horloge::now());
     if (reste.count() <= 0) return false;
-    std::array<pollfd, 3> fds{{{sortie_, POLLIN, 0},
-                               {erreurs_, POLLIN, 0},
-                               {a_ecrire_.empty() ? -1 : entree_, POLLOUT, 0}}};
+    std::array<pollfd, 3> fds{
+        {{sortie_, POLLIN, 0}, {erreurs_, POLLIN, 0}, {a_ecrire_.empty() ? -1 : entree_, POLLOUT, 0}}};
     if (poll(fds.data(), fds.size(), static_cast<int>(reste.count())) < 0 && errno != EINTR) return false;
     lire(fds[0], sortie_, sortie_lue_);
     lire(fds[1], erreurs_, erreurs_lues_);

@@ -101,18 +101,16 @@ TEST_P(Uens, SortieOctetPourOctet) {
 
 std::string nom(const testing::TestParamInfo<session>& i) { return i.param.nom; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, Uens,
-    testing::Values(
-        session{"q_d_abord", "q\n", vide},
-        session{"q_seul", "q", vide},
-        session{"entree_vide", "", vide},
-        session{"choix_inconnus", "x\nA\nn\no\np\n7\nQ\nq\n", vide + vide + vide + vide + vide + vide + vide + vide},
-        session{"ligne_vide_prend_le_premier_de_la_suivante", "\nxq\n", vide + vide},
-        session{"hh", "i\nhh\nxq\n", vide + ref + vide + vide},
-        session{"q_apres_un_blanc_est_un_choix", "x q\nb\n", vide + vide},
-        session{"reste_apres_q_ignore", "qb\n5\n", vide}),
-    nom);
+INSTANTIATE_TEST_SUITE_P(Menu, Uens,
+                         testing::Values(session{"q_d_abord", "q\n", vide}, session{"q_seul", "q", vide},
+                                         session{"entree_vide", "", vide},
+                                         session{"choix_inconnus", "x\nA\nn\no\np\n7\nQ\nq\n",
+                                                 vide + vide + vide + vide + vide + vide + vide + vide},
+                                         session{"ligne_vide_prend_le_premier_de_la_suivante", "\nxq\n", vide + vide},
+                                         session{"hh", "i\nhh\nxq\n", vide + ref + vide + vide},
+                                         session{"q_apres_un_blanc_est_un_choix", "x q\nb\n", vide + vide},
+                                         session{"reste_apres_q_ignore", "qb\n5\n", vide}),
+                         nom);
 
 INSTANTIATE_TEST_SUITE_P(
     UnEnsemble, Uens,
@@ -128,9 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                 vide + ref + test + appartient("50", true) + ref + test + appartient("51", false) + ref},
         session{"d_ecrit_la_valeur_reduite", "b\n65541\nd\n5\nq\n",
                 vide + insertion + ecran("[ 5 ]") + test + appartient("5", true) + ecran("[ 5 ]")},
-        session{"k_vide_puis_reference", "k\ni\nk\nq\n", vide + infos(true, "0") + vide + ref + infos(false, "50") + ref},
-        session{"k_compte_les_doublons", "b\n1\nb\n1\nk\nq\n",
-                vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 1 ]") + infos(false, "2") + ecran("[ 1 1 ]")},
+        session{"k_vide_puis_reference", "k\ni\nk\nq\n",
+                vide + infos(true, "0") + vide + ref + infos(false, "50") + ref},
+        session{
+            "k_compte_les_doublons", "b\n1\nb\n1\nk\nq\n",
+            vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 1 ]") + infos(false, "2") + ecran("[ 1 1 ]")},
         session{"a_remplace", "i\na\n3 1 2 -1\nq\n", vide + ref + lecture + ecran("[ 3 1 2 ]")},
         session{"a_sur_plusieurs_lignes", "a\n3\n1\n\n2\n0\nq\n", vide + lecture + ecran("[ 3 1 2 ]")},
         session{"a_filtre", "a\n3 1 2 1 60 0\nq\n", vide + lecture + ecran("[ 3 1 2 ]")},
@@ -141,23 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NonEntiers, Uens,
-    testing::Values(
-        session{"b_avant_tout_entier_ne_fait_rien", "b\nxq\n", vide + insertion + vide},
-        session{"d_avant_tout_entier_n_ecrit_rien", "d\nxq\n", vide + test + vide},
-        session{"c_avant_tout_entier_ne_fait_rien", "i\nc\n?q", vide + ref + suppression + ref},
-        session{"b_reprend_le_dernier_entier", "b\n5\nb\nzq\n",
-                vide + insertion + ecran("[ 5 ]") + insertion + ecran("[ 5 5 ]")},
-        session{"d_reprend_l_entier_de_c", "b\n7\nc\n8\nd\n.q", vide + insertion + ecran("[ 7 ]") + suppression +
-                                                                 ecran("[ 7 ]") + test + appartient("8", false) +
-                                                                 ecran("[ 7 ]")},
-        session{"une_lecture_d_ensemble_ne_change_pas_l_entier", "a\n9 -1\nb\nxq",
-                vide + lecture + ecran("[ 9 ]") + insertion + ecran("[ 9 ]")},
-        session{"reste_du_texte_lu_comme_choix", "b\n12abq",
-                vide + insertion + ecran("[ 12 ]") + insertion + ecran("[ 12 ]")},
-        session{"signe_seul", "b\n-\nq", vide + insertion + vide},
-        session{"a_mots_et_nombres", "a\nun 2 trois 4 -1\nq\n", vide + lecture + ecran("[ 2 4 ]")},
-        session{"a_premier_non_entier", "a\nx1 -1\nq\n", vide + lecture + ecran("[ 1 ]")},
-        session{"octets_hauts", "\xE0\n\xFF\nq\n", vide + vide + vide}),
+    testing::Values(session{"b_avant_tout_entier_ne_fait_rien", "b\nxq\n", vide + insertion + vide},
+                    session{"d_avant_tout_entier_n_ecrit_rien", "d\nxq\n", vide + test + vide},
+                    session{"c_avant_tout_entier_ne_fait_rien", "i\nc\n?q", vide + ref + suppression + ref},
+                    session{"b_reprend_le_dernier_entier", "b\n5\nb\nzq\n",
+                            vide + insertion + ecran("[ 5 ]") + insertion + ecran("[ 5 5 ]")},
+                    session{"d_reprend_l_entier_de_c", "b\n7\nc\n8\nd\n.q",
+                            vide + insertion + ecran("[ 7 ]") + suppression + ecran("[ 7 ]") + test +
+                                appartient("8", false) + ecran("[ 7 ]")},
+                    session{"une_lecture_d_ensemble_ne_change_pas_l_entier", "a\n9 -1\nb\nxq",
+                            vide + lecture + ecran("[ 9 ]") + insertion + ecran("[ 9 ]")},
+                    session{"reste_du_texte_lu_comme_choix", "b\n12abq",
+                            vide + insertion + ecran("[ 12 ]") + insertion + ecran("[ 12 ]")},
+                    session{"signe_seul", "b\n-\nq", vide + insertion + vide},
+                    session{"a_mots_et_nombres", "a\nun 2 trois 4 -1\nq\n", vide + lecture + ecran("[ 2 4 ]")},
+                    session{"a_premier_non_entier", "a\nx1 -1\nq\n", vide + lecture + ecran("[ 1 ]")},
+                    session{"octets_hauts", "\xE0\n\xFF\nq\n", vide + vide + vide}),
     nom);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,20 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
                     session{"a_grand_positif_ignore", "a\n99999999999 3 -1\nq\n", vide + lecture + ecran("[ 3 ]")}),
     nom);
 
-INSTANTIATE_TEST_SUITE_P(
-    FinDEntree, Uens,
-    testing::Values(session{"au_choix", "b\n5\n", vide + insertion + ecran("[ 5 ]")},
-                    session{"au_caractere_apres_le_choix", "i", vide + ref},
-                    session{"a_l_entier", "b\n", vide + insertion + vide},
-                    session{"a_l_entier_apres_des_blancs", "d\n  \n ", vide + test + vide},
-                    session{"apres_l_entier", "b\n5", vide + insertion + ecran("[ 5 ]")},
-                    session{"dans_un_ensemble", "a\n1 2", vide + lecture + ecran("[ 1 2 ]")},
-                    session{"dans_un_ensemble_apres_un_blanc", "a\n1 2 ", vide + lecture + ecran("[ 1 2 ]")},
-                    session{"dans_l_ensemble_de_l_union", "a\n1 2 3 -1\ne\n4 5",
-                            vide + s123 + union_avec("[ 4 5 ]") + ecran("[ 3 2 1 5 4 ]")},
-                    session{"dans_l_ensemble_de_l_inclusion", "a\n1 2 -1\nl\n1 3",
-                            vide + lecture + ecran("[ 1 2 ]") + inclus(false) + ecran("[ 1 2 ]")}),
-    nom);
+INSTANTIATE_TEST_SUITE_P(FinDEntree, Uens,
+                         testing::Values(session{"au_choix", "b\n5\n", vide + insertion + ecran("[ 5 ]")},
+                                         session{"au_caractere_apres_le_choix", "i", vide + ref},
+                                         session{"a_l_entier", "b\n", vide + insertion + vide},
+                                         session{"a_l_entier_apres_des_blancs", "d\n  \n ", vide + test + vide},
+                                         session{"apres_l_entier", "b\n5", vide + insertion + ecran("[ 5 ]")},
+                                         session{"dans_un_ensemble", "a\n1 2", vide + lecture + ecran("[ 1 2 ]")},
+                                         session{"dans_un_ensemble_apres_un_blanc", "a\n1 2 ",
+                                                 vide + lecture + ecran("[ 1 2 ]")},
+                                         session{"dans_l_ensemble_de_l_union", "a\n1 2 3 -1\ne\n4 5",
+                                                 vide + s123 + union_avec("[ 4 5 ]") + ecran("[ 3 2 1 5 4 ]")},
+                                         session{"dans_l_ensemble_de_l_inclusion", "a\n1 2 -1\nl\n1 3",
+                                                 vide + lecture + ecran("[ 1 2 ]") + inclus(false) + ecran("[ 1 2 ]")}),
+                         nom);
 
 INSTANTIATE_TEST_SUITE_P(
     DeuxEnsembles, Uens,
@@ -212,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         session{"m_ordre_indifferent", "a\n1 2 -1\nm\n2 1 -1\nm\n1 -1\nq\n",
                 vide + lecture + ecran("[ 1 2 ]") + egal(true) + ecran("[ 1 2 ]") + egal(false) + ecran("[ 1 2 ]")},
         session{"m_deux_vides", "m\n-1\nq\n", vide + egal(true) + vide},
-        session{"pas_de_caractere_saute_apres_un_ensemble", "e\n1 -1\nq\n", vide + union_avec("[ 1 ]") + ecran("[ 1 ]")}),
+        session{"pas_de_caractere_saute_apres_un_ensemble", "e\n1 -1\nq\n",
+                vide + union_avec("[ 1 ]") + ecran("[ 1 ]")}),
     nom);
 
 TEST(Invites, VisiblesAvantChaqueAttente) {
@@ -240,9 +240,10 @@ TEST(Sortie, UneEcritureQuiEchoueTermineAvecLeStatutUn) {
 TEST(Sortie, UneLongueSessionPasseParLeTube) {
   std::string entree;
   std::string attendu = vide;
+  const std::string une_fois = ref + infos(false, "50") + ref;
   for (int i = 0; i < 2000; ++i) {
     entree += "i\nk\n";
-    attendu += ref + infos(false, "50") + ref;
+    attendu += une_fois;
   }
   processus p(UENS);
   p.ecrire(entree + "q\n");

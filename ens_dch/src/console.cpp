@@ -36,9 +36,7 @@ void aff(ens s, std::ostream& out) {
 
 namespace {
 
-bool blanc(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool blanc(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool chiffre(int c) { return c >= '0' && c <= '9'; }
 
