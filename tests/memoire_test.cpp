@@ -1,5 +1,7 @@
 // Out-of-memory paths: the whole dialogue runs with the n-th allocation
-// failing, for every n, and must report it with nothing left allocated.
+// failing, for every n, and must report it with nothing left allocated. Each
+// run has a thread of its own, so that the nodes that the library keeps for
+// reuse go back to the heap when the thread ends, before the count is read.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,13 +10,15 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 #include "dialogue.h"
 
 namespace {
 
-// Set while a dialogue runs: allocations are counted, and the one that would
-// bring restantes below zero fails.
+// While compte is set, allocations and releases are counted; while arme is
+// also set, the allocation that would bring restantes below zero fails.
+bool compte = false;
 bool arme = false;
 long restantes = 0;
 long vivantes = 0;
@@ -39,20 +43,24 @@ class fin_seule : public std::streambuf {
 }  // namespace
 
 void* operator new(std::size_t n) {
-  if (arme) {
-    if (restantes-- == 0) throw std::bad_alloc();
-    ++vivantes;
-  }
+  if (arme && restantes-- == 0) throw std::bad_alloc();
+  if (compte) ++vivantes;
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept {
-  if (arme && p != nullptr) --vivantes;
+namespace {
+
+void rendre(void* p) noexcept {
+  if (compte && p != nullptr) --vivantes;
   std::free(p);
 }
 
-void operator delete(void* p, std::size_t /*taille*/) noexcept { operator delete(p); }
+}  // namespace
+
+void operator delete(void* p) noexcept { rendre(p); }
+
+void operator delete(void* p, std::size_t /*taille*/) noexcept { rendre(p); }
 
 namespace {
 
@@ -68,11 +76,16 @@ issue executer_avec_echec(const std::string& entree, long apres) {
   std::ostream out(&sortie);
   fin_seule erreurs;
   std::ostream err(&erreurs);
-  restantes = apres;
+  int statut = -1;
   vivantes = 0;
-  arme = true;
-  const int statut = executer(in, out, err);
-  arme = false;
+  compte = true;
+  std::thread([&] {
+    restantes = apres;
+    arme = true;
+    statut = executer(in, out, err);
+    arme = false;
+  }).join();
+  compte = false;
   return {statut, vivantes, erreurs.texte()};
 }
 
@@ -88,8 +101,8 @@ TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
     ASSERT_EQ(r.statut, 1) << "allocation " << n;
     ASSERT_EQ(r.erreurs, "uens: memoire insuffisante\n") << "allocation " << n;
   }
-  // The session allocates at least every node it builds.
-  EXPECT_GT(n, 250);
+  // Even with released nodes reused, the session goes to the heap often.
+  EXPECT_GT(n, 100);
 }
 
 }  // namespace

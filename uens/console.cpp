@@ -1,11 +1,18 @@
 #include "console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 sortie_fd::sortie_fd(int fd, std::size_t taille) : fd_(fd), tampon_(taille) {
   setp(tampon_.data(), tampon_.data() + tampon_.size());
+#ifdef F_SETPIPE_SZ
+  // A pipe as large as one buffer takes each write at once, rather than in
+  // pieces with the reader woken in between; where it is refused, the pipe
+  // keeps its size.
+  (void)::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(taille));
+#endif
 }
 
 sortie_fd::int_type sortie_fd::overflow(int_type c) {

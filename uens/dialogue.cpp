@@ -2,10 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <istream>
 #include <new>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -31,12 +31,17 @@ const char* verite(bool v) { return v ? "vrai" : "faux"; }
 
 }  // namespace
 
-void dialogue::ecrire(const char* texte) { out_.write(texte, static_cast<std::streamsize>(std::strlen(texte))); }
+// Straight to the buffer: the dialogue's output has no tied stream to flush
+// first, and a screen is written in a handful of pieces.
+void dialogue::ecrire(std::string_view texte) {
+  const auto n = static_cast<std::streamsize>(texte.size());
+  if (out_.rdbuf()->sputn(texte.data(), n) != n) out_.setstate(std::ios::badbit);
+}
 
 void dialogue::ecrire_nombre(std::uint16_t n) {
   std::array<char, 8> chiffres{};
   const char* fin = std::to_chars(chiffres.begin(), chiffres.end(), n).ptr;
-  out_.write(chiffres.data(), fin - chiffres.data());
+  ecrire({chiffres.data(), static_cast<std::size_t>(fin - chiffres.data())});
 }
 
 void dialogue::ecrire_verite(const char* message, bool v) {

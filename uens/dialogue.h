@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 #include "ens_dch.h"
 
@@ -24,7 +25,7 @@ class dialogue {
   std::optional<std::uint16_t> lire_entier();
   ens lire_autre(const char* invite);
   void afficher_autre(const char* titre, ens autre);
-  void ecrire(const char* texte);
+  void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);
 

@@ -6,15 +6,6 @@
 
 namespace anneau {
 
-// Returns: a new one-node ring holding v (its prec and suiv are itself).
-// Throws std::bad_alloc.
-inline maillon* nouveau(std::uint16_t v) {
-  auto* n = new maillon{nullptr, v, nullptr};
-  n->prec = n;
-  n->suiv = n;
-  return n;
-}
-
 // Requires: n is a one-node ring; pos is a node of a ring.
 // Effects: n stands between pos->prec and pos.
 inline void lier_avant(maillon* n, maillon* pos) noexcept {
@@ -33,9 +24,6 @@ inline void delier(maillon* r) noexcept {
   r->prec = r;
   r->suiv = r;
 }
-
-// Requires: n is linked to no other node. Effects: n is released.
-inline void liberer(maillon* n) noexcept { delete n; }
 
 // Effects: calls f(node) for each node of s in forward order.
 template <class F>

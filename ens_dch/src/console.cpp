@@ -11,15 +11,20 @@
 void aff(ens s) { aff(s, std::cout); }
 
 void aff(ens s, std::ostream& out) {
+  const std::ostream::sentry pret(out);  // flushes a tied stream first, as any output does
+  if (!pret) return;
   // Numbers are formatted into a local block, so a long ring costs a few
-  // stream writes rather than one a value.
+  // buffer writes rather than one a value.
   std::array<char, 512> bloc{};
   std::size_t n = 0;
-  auto ecrire = [&](std::uint16_t v) {
-    if (n > bloc.size() - 8) {
-      out.write(bloc.data(), static_cast<std::streamsize>(n));
-      n = 0;
+  auto vider = [&] {
+    if (out.rdbuf()->sputn(bloc.data(), static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n)) {
+      out.setstate(std::ios::badbit);
     }
+    n = 0;
+  };
+  auto ecrire = [&](std::uint16_t v) {
+    if (n > bloc.size() - 8) vider();
     n = static_cast<std::size_t>(std::to_chars(&bloc[n], &bloc[n + 6], v).ptr - bloc.data());
     bloc[n++] = ' ';
   };
@@ -31,7 +36,7 @@ void aff(ens s, std::ostream& out) {
   }
   bloc[n++] = ']';
   bloc[n++] = '\n';
-  out.write(bloc.data(), static_cast<std::streamsize>(n));
+  vider();
 }
 
 namespace {
@@ -40,12 +45,10 @@ bool blanc(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c 
 
 bool chiffre(int c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-lecture lirent(std::istream& in, std::int32_t& x) {
+// Reads one integer from in's buffer, past the sentry that the caller made.
+lecture lire(std::istream& in, std::int32_t& x) {
   using traits = std::istream::traits_type;
-  const std::istream::sentry pret(in, true);  // flushes a tied output stream first
-  if (!pret) return lecture::fin;
+  if (!in.good()) return lecture::fin;  // an end of input stays final, even on a terminal
   std::streambuf& sb = *in.rdbuf();
   int c = sb.sgetc();
   while (blanc(c)) c = sb.snextc();
@@ -65,15 +68,32 @@ lecture lirent(std::istream& in, std::int32_t& x) {
   return lecture::entier;
 }
 
+// Discards the one character that follows a number, whatever it is.
+void sauter(std::istream& in) {
+  if (std::istream::traits_type::eq_int_type(in.rdbuf()->sbumpc(), std::istream::traits_type::eof())) {
+    in.setstate(std::ios::eofbit);
+  }
+}
+
+}  // namespace
+
+lecture lirent(std::istream& in, std::int32_t& x) {
+  const std::istream::sentry pret(in, true);  // flushes a tied output stream first
+  if (!pret) return lecture::fin;
+  return lire(in, x);
+}
+
 ens lirens() { return lirens(std::cin); }
 
 ens lirens(std::istream& in) {
   garde s;
+  const std::istream::sentry pret(in, true);
+  if (!pret) return s.lacher();
   for (;;) {
     std::int32_t x = 0;
-    const lecture l = lirent(in, x);
+    const lecture l = lire(in, x);
     if (l == lecture::fin) break;
-    in.get();  // the one character after each number, whatever it is
+    sauter(in);
     if (l == lecture::pas_entier) continue;
     if (x <= 0) break;
     if (x <= 50 && !app(s.s, static_cast<std::uint16_t>(x))) s.s = ins(s.s, static_cast<std::uint16_t>(x));

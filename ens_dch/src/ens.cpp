@@ -1,9 +1,65 @@
 #include <cstddef>
+#include <utility>
 
 #include "anneau.h"
 #include "ens_dch.h"
 
 using namespace anneau;
+
+namespace {
+
+#ifdef ENS_DCH_RESERVE
+// Released nodes wait in a bounded per-thread reserve for reuse: every
+// command of a session builds and drops rings of up to fifty nodes, and a
+// trip through the heap costs more than all the rest of its work. What the
+// reserve holds goes back to the heap when the thread ends.
+class reserve {
+ public:
+  reserve() = default;
+  reserve(const reserve&) = delete;
+  reserve& operator=(const reserve&) = delete;
+  ~reserve() {
+    while (pile_ != nullptr) delete std::exchange(pile_, pile_->suiv);
+  }
+
+  maillon* prendre() {
+    if (pile_ == nullptr) return new maillon;
+    --taille_;
+    return std::exchange(pile_, pile_->suiv);
+  }
+
+  void rendre(maillon* n) noexcept {
+    if (taille_ == borne) {
+      delete n;
+      return;
+    }
+    n->suiv = std::exchange(pile_, n);
+    ++taille_;
+  }
+
+ private:
+  static constexpr std::size_t borne = 4096;
+  maillon* pile_ = nullptr;  // linked through suiv
+  std::size_t taille_ = 0;
+};
+
+thread_local reserve liberes;
+
+maillon* allouer() { return liberes.prendre(); }
+void liberer(maillon* n) noexcept { liberes.rendre(n); }
+#else
+maillon* allouer() { return new maillon; }
+void liberer(maillon* n) noexcept { delete n; }
+#endif
+
+// Returns: a new one-node ring holding v. Throws std::bad_alloc.
+maillon* nouveau(std::uint16_t v) {
+  maillon* n = allouer();
+  *n = {n, v, n};
+  return n;
+}
+
+}  // namespace
 
 ens ensnouv() { return nullptr; }
 
