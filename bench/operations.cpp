@@ -1,0 +1,112 @@
+// The cost of each set operation against the size of its rings.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <ostream>
+#include <streambuf>
+
+#include "ens_dch.h"
+
+namespace {
+
+// Returns: a ring of n distinct values, from premier on.
+ens anneau(std::int64_t n, std::int64_t premier = 0) {
+  garde s;
+  for (std::int64_t i = 0; i < n; ++i) s.s = ins(s.s, static_cast<std::uint16_t>(premier + i));
+  return s.lacher();
+}
+
+// An output that drops every byte.
+class neant : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char* /*octets*/, std::streamsize n) override { return n; }
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+void finir(benchmark::State& etat) { etat.SetComplexityN(etat.range(0)); }
+
+void bm_ins(benchmark::State& etat) {
+  garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    s.s = ins(s.s, 65535);
+    s.s = supp(s.s, 65535);  // found at the head at once
+  }
+  finir(etat);
+}
+
+void bm_supp_tete(benchmark::State& etat) {
+  garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    const std::uint16_t v = s.s->val;
+    s.s = ins(supp(s.s, v), v);
+  }
+  finir(etat);
+}
+
+void bm_supp_dernier(benchmark::State& etat) {
+  garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    const std::uint16_t v = s.s->prec->val;  // found after every other node
+    s.s = ins(supp(s.s, v), v);
+  }
+  finir(etat);
+}
+
+void bm_app_absent(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) benchmark::DoNotOptimize(app(s.s, 65535));
+  finir(etat);
+}
+
+void bm_card(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) benchmark::DoNotOptimize(card(s.s));
+  finir(etat);
+}
+
+void bm_aff(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  neant rien;
+  std::ostream out(&rien);
+  for (auto _ : etat) aff(s.s, out);
+  finir(etat);
+}
+
+void bm_comp(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) detr(comp(s.s));
+  finir(etat);
+}
+
+// The two-set operations take a and b of the same size, overlapping by half.
+template <ens (*operation)(ens, ens)>
+void bm_algebre(benchmark::State& etat) {
+  const garde a(anneau(etat.range(0)));
+  const garde b(anneau(etat.range(0), etat.range(0) / 2));
+  for (auto _ : etat) detr(operation(a.s, b.s));
+  finir(etat);
+}
+
+void bm_eg(benchmark::State& etat) {
+  const garde a(anneau(etat.range(0)));
+  const garde b(anneau(etat.range(0)));  // equal, so that both inclusions walk all of it
+  for (auto _ : etat) benchmark::DoNotOptimize(eg(a.s, b.s));
+  finir(etat);
+}
+
+#define TAILLES_UN Arg(10)->Arg(50)->Arg(1000)->Arg(65535)->Complexity()
+#define TAILLES_DEUX Arg(10)->Arg(50)->Arg(1000)->Arg(4000)->Complexity()
+
+BENCHMARK(bm_ins)->TAILLES_UN;
+BENCHMARK(bm_supp_tete)->TAILLES_UN;
+BENCHMARK(bm_supp_dernier)->TAILLES_UN;
+BENCHMARK(bm_app_absent)->TAILLES_UN;
+BENCHMARK(bm_card)->TAILLES_UN;
+BENCHMARK(bm_aff)->TAILLES_UN;
+BENCHMARK(bm_comp)->TAILLES_UN;
+BENCHMARK(bm_algebre<unio>)->Name("bm_unio")->TAILLES_DEUX;
+BENCHMARK(bm_algebre<inter>)->Name("bm_inter")->TAILLES_DEUX;
+BENCHMARK(bm_algebre<diff>)->Name("bm_diff")->TAILLES_DEUX;
+BENCHMARK(bm_eg)->TAILLES_DEUX;
+
+}  // namespace

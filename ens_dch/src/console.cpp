@@ -2,46 +2,83 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <streambuf>
 
 #include "anneau.h"
 #include "ens_dch.h"
 
+namespace {
+
+// The text of every value below 1000 followed by its space, with its length
+// in the last byte: sets are mostly small values, and this table is the
+// difference between formatting a number and copying four bytes.
+struct texte_court {
+  std::array<char, 4> octets;
+  std::uint8_t longueur;
+};
+
+constexpr std::array<texte_court, 1000> textes_courts = [] {
+  std::array<texte_court, 1000> table{};
+  for (unsigned v = 0; v < table.size(); ++v) {
+    texte_court& t = table[v];
+    unsigned n = 0;
+    if (v >= 100) t.octets[n++] = static_cast<char>('0' + v / 100);
+    if (v >= 10) t.octets[n++] = static_cast<char>('0' + v / 10 % 10);
+    t.octets[n++] = static_cast<char>('0' + v % 10);
+    t.octets[n++] = ' ';
+    t.longueur = static_cast<std::uint8_t>(n);
+  }
+  return table;
+}();
+
+// Writes v and a space at p, which has room for seven bytes; returns the end.
+char* ecrire_valeur(char* p, std::uint16_t v) {
+  if (v < textes_courts.size()) {
+    std::memcpy(p, textes_courts[v].octets.data(), 4);
+    return p + textes_courts[v].longueur;
+  }
+  p = std::to_chars(p, p + 5, v).ptr;
+  *p = ' ';
+  return p + 1;
+}
+
+}  // namespace
+
 void aff(ens s) { aff(s, std::cout); }
 
 void aff(ens s, std::ostream& out) {
   const std::ostream::sentry pret(out);  // flushes a tied stream first, as any output does
   if (!pret) return;
-  // Numbers are formatted into a local block, so a long ring costs a few
+  // Values are formatted into a local block, so a long ring costs a few
   // buffer writes rather than one a value.
   std::array<char, 512> bloc{};
-  std::size_t n = 0;
+  char* p = bloc.data();
   auto vider = [&] {
-    if (out.rdbuf()->sputn(bloc.data(), static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n)) {
-      out.setstate(std::ios::badbit);
-    }
-    n = 0;
+    const auto n = static_cast<std::streamsize>(p - bloc.data());
+    if (out.rdbuf()->sputn(bloc.data(), n) != n) out.setstate(std::ios::badbit);
+    p = bloc.data();
   };
   auto ecrire = [&](std::uint16_t v) {
-    if (n > bloc.size() - 8) vider();
-    n = static_cast<std::size_t>(std::to_chars(&bloc[n], &bloc[n + 6], v).ptr - bloc.data());
-    bloc[n++] = ' ';
+    if (p > bloc.data() + bloc.size() - 8) vider();
+    p = ecrire_valeur(p, v);
   };
-  bloc[n++] = '[';
-  bloc[n++] = ' ';
+  *p++ = '[';
+  *p++ = ' ';
   if (s != nullptr) {
     for (maillon* m = s->prec; m != s; m = m->prec) ecrire(m->val);
     ecrire(s->val);
   }
-  bloc[n++] = ']';
-  bloc[n++] = '\n';
+  *p++ = ']';
+  *p++ = '\n';
   vider();
 }
 
 namespace {
 
-bool blanc(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// Space, or one of \t \n \v \f \r, which stand together in ASCII.
+bool blanc(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool chiffre(int c) { return c >= '0' && c <= '9'; }
 
