@@ -38,8 +38,7 @@ for n in "$@"; do
   rss=n/a
   if [ -x /usr/bin/time ]; then rss=$( { /usr/bin/time -f %M "$uens" <"$tmp/in" | cat >/dev/null; } 2>&1); fi
   ecritures=n/a
-  if command -v strace >/dev/null; then
-    strace -e trace=write -o "$tmp/trace" "$uens" <"$tmp/in" | cat >/dev/null
+  if command -v strace >/dev/null && strace -e trace=write -o "$tmp/trace" "$uens" <"$tmp/in" | cat >/dev/null; then
     ecritures=$(awk -v n="$n" '/^write\(/ { w++ } END { printf "%.5f", w / n }' "$tmp/trace")
   fi
   awk -v n="$n" -v t="$t" -v tc="$tc" -v o="$octets" -v rss="$rss" -v w="$ecritures" 'BEGIN {
