@@ -16,6 +16,8 @@ TEST(Aff, FormeTextuelle) {
   EXPECT_EQ(texte(sept.s), "[ 7 ]\n");
   const garde grands(construire({65535, 0, 10000}));
   EXPECT_EQ(texte(grands.s), "[ 65535 0 10000 ]\n");
+  const garde longueurs(construire({9, 10, 99, 100, 999, 1000, 9999}));
+  EXPECT_EQ(texte(longueurs.s), "[ 9 10 99 100 999 1000 9999 ]\n");
 }
 
 TEST(Aff, UnLongAnneauSurUneSeuleLigne) {
