@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* tete = "\n\n TESTS DES ENSEMBLES\nEnsemble courant :\n";
-constexpr const char* menu =
+constexpr std::string_view tete = "\n\n TESTS DES ENSEMBLES\nEnsemble courant :\n";
+constexpr std::string_view menu =
     "\na. Lecture d'un ensemble au clavier"
     "\nb. Insertion d'un entier"
     "\nc. Suppression d'un entier"

@@ -16,8 +16,9 @@ inline void lier_avant(maillon* n, maillon* pos) noexcept {
   pos->prec = n;
 }
 
-// Requires: r is a node of a ring of two nodes or more.
-// Effects: r's neighbours link to each other; r is left as a one-node ring.
+// Requires: r is a node of a ring.
+// Effects: r's neighbours link to each other and r is left as a one-node
+// ring; a one-node ring stays as it was.
 inline void delier(maillon* r) noexcept {
   r->suiv->prec = r->prec;
   r->prec->suiv = r->suiv;

@@ -11,7 +11,7 @@ namespace {
 #ifdef ENS_DCH_RESERVE
 // Released nodes wait in a bounded per-thread reserve for reuse: every
 // command of a session builds and drops rings of up to fifty nodes, and a
-// trip through the heap costs more than all the rest of its work. What the
+// trip through the heap costs as much as all the rest of its work. What the
 // reserve holds goes back to the heap when the thread ends.
 class reserve {
  public:
