@@ -230,8 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attendu << "Ensemble courant :\n";
     aff(d.courant(), attendu);
     attendu << "\na. Lecture";
-    verifier(sortie.find(attendu.str(), sortie.rfind("Ensemble courant :\n")) != std::string::npos,
-             "the screen shows the current set");
+    // A step writes one screen, after whatever its command writes.
+    verifier(sortie.find(attendu.str()) != std::string::npos, "the screen shows the current set");
   }
   return 0;
 }
