@@ -38,6 +38,8 @@ struct cas_algebre {
   std::string attendu;
 };
 
+void PrintTo(const cas_algebre& c, std::ostream* os) { *os << c.nom; }
+
 class Algebre : public testing::TestWithParam<cas_algebre> {};
 
 TEST_P(Algebre, ResultatDansLOrdreDAffichageEtArgumentsIntacts) {
@@ -108,6 +110,8 @@ struct cas_inclu {
   bool inclu;  // b is included in a
   bool eg;
 };
+
+void PrintTo(const cas_inclu& c, std::ostream* os) { *os << c.nom; }
 
 class Comparaison : public testing::TestWithParam<cas_inclu> {};
 

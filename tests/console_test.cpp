@@ -49,6 +49,8 @@ struct cas_lirent {
   const char* reste;  // what the read leaves unread
 };
 
+void PrintTo(const cas_lirent& c, std::ostream* os) { *os << c.nom; }
+
 class Lirent : public testing::TestWithParam<cas_lirent> {};
 
 TEST_P(Lirent, LitCommePourcentD) {
@@ -89,6 +91,8 @@ struct cas_lirens {
   const char* attendu;
   const char* reste;
 };
+
+void PrintTo(const cas_lirens& c, std::ostream* os) { *os << c.nom; }
 
 class Lirens : public testing::TestWithParam<cas_lirens> {};
 

@@ -74,6 +74,8 @@ struct cas_supp {
   bool meme_tete;  // an absent value leaves the very same head
 };
 
+void PrintTo(const cas_supp& c, std::ostream* os) { *os << c.nom; }
+
 class Supp : public testing::TestWithParam<cas_supp> {};
 
 TEST_P(Supp, RetireLePremierMaillonEtSonSuivantDevientLaTete) {

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "dialogue.h"
+#include "ens_dch.h"
+#include "outils.h"
 
 namespace {
 
@@ -103,6 +105,86 @@ TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
   }
   // Even with released nodes reused, the session goes to the heap often.
   EXPECT_GT(n, 100);
+}
+
+// Runs f in a thread of its own, counting what it allocates, so that the
+// nodes kept for reuse are back in the heap before vivantes is read.
+template <class F>
+void compter(F f) {
+  vivantes = 0;
+  compte = true;
+  std::thread(f).join();
+  compte = false;
+}
+
+struct cas_operation {
+  const char* nom;
+  ens (*operation)(ens, ens);
+};
+
+void PrintTo(const cas_operation& c, std::ostream* os) { *os << c.nom; }
+
+class Operation : public testing::TestWithParam<cas_operation> {};
+
+TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
+  long n = 0;
+  for (bool leve = true; leve; ++n) {
+    bool intacts = false;
+    compter([&] {
+      const garde a(construire({1, 2, 3, 4, 5, 60}));
+      const garde b(construire({6, 4, 2, 7}));
+      const std::string a_avant = texte(a.s);
+      const std::string b_avant = texte(b.s);
+      const maillon* tete_a = a.s;
+      const maillon* tete_b = b.s;
+      restantes = n;
+      arme = true;
+      try {
+        const garde r(GetParam().operation(a.s, b.s));
+        leve = false;
+      } catch (const std::bad_alloc&) {
+        leve = true;
+      }
+      arme = false;
+      intacts = a.s == tete_a && b.s == tete_b && valide(a.s) && valide(b.s) && texte(a.s) == a_avant &&
+                texte(b.s) == b_avant;
+    });
+    ASSERT_TRUE(intacts) << "allocation " << n;
+    ASSERT_EQ(vivantes, 0) << "allocation " << n;
+  }
+  EXPECT_GT(n, 2);  // it failed at least once, in the middle
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Operation,
+                         testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter},
+                                         cas_operation{"diff", diff},
+                                         cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
+                                         cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
+                                         cas_operation{"lirens",
+                                                       [](ens /*a*/, ens /*b*/) {
+                                                         std::istringstream in("3 1 2 60 9 8 -1");
+                                                         return lirens(in);
+                                                       }}),
+                         [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
+
+TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
+  bool leve = false;
+  bool intact = false;
+  compter([&] {
+    const garde s(construire({1, 2, 3}));
+    restantes = 0;
+    arme = true;
+    try {
+      (void)ins(s.s, 4);
+    } catch (const std::bad_alloc&) {
+      leve = true;
+    }
+    arme = false;
+    intact = texte(s.s) == "[ 1 2 3 ]\n" && valide(s.s);
+  });
+  EXPECT_TRUE(leve);
+  EXPECT_TRUE(intact);
+  EXPECT_EQ(vivantes, 0);
 }
 
 }  // namespace
