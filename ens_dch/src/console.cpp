@@ -53,7 +53,7 @@ void aff(ens s, std::ostream& out) {
   if (!pret) return;
   // Values are formatted into a local block, so a long ring costs a few
   // buffer writes rather than one a value.
-  std::array<char, 512> bloc{};
+  std::array<char, 512> bloc;  // not cleared: only what is written is read
   char* p = bloc.data();
   auto vider = [&] {
     const auto n = static_cast<std::streamsize>(p - bloc.data());
