@@ -11,9 +11,9 @@
 
 namespace {
 
-// The text of every value below 1000 followed by its space, with its length
-// in the last byte: sets are mostly small values, and this table is the
-// difference between formatting a number and copying four bytes.
+// The text of every value below 1000 followed by its space, and its length:
+// sets hold mostly small values, and copying four bytes is much cheaper than
+// formatting a number.
 struct texte_court {
   std::array<char, 4> octets;
   std::uint8_t longueur;
