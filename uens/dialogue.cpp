@@ -85,9 +85,11 @@ ens dialogue::lire_autre(const char* invite) {
   return lirens(in_);
 }
 
-void dialogue::afficher_autre(const char* titre, ens autre) {
+void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(ens, ens)) {
+  const garde autre(lire_autre(invite));
   ecrire(titre);
-  aff(autre, out_);
+  aff(autre.s, out_);
+  e_.reset(operation(e_.s, autre.s));
 }
 
 void dialogue::commande(int choix) {
@@ -115,24 +117,15 @@ void dialogue::commande(int choix) {
       }
       break;
     }
-    case 'e': {
-      const garde autre(lire_autre("\nSecond ensemble pour l'union : "));
-      afficher_autre("Union de l'ensemble courant avec :\n", autre.s);
-      e_.reset(unio(e_.s, autre.s));
+    case 'e':
+      combiner("\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", unio);
       break;
-    }
-    case 'f': {
-      const garde autre(lire_autre("\nSecond ensemble pour l'intersection : "));
-      afficher_autre("Intersection de l'ensemble courant avec :\n", autre.s);
-      e_.reset(inter(e_.s, autre.s));
+    case 'f':
+      combiner("\nSecond ensemble pour l'intersection : ", "Intersection de l'ensemble courant avec :\n", inter);
       break;
-    }
-    case 'g': {
-      const garde autre(lire_autre("\nEnsemble a soustraire : "));
-      afficher_autre("Difference de l'ensemble courant avec :\n", autre.s);
-      e_.reset(diff(e_.s, autre.s));
+    case 'g':
+      combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", diff);
       break;
-    }
     case 'h':
       e_.reset(ensnouv());
       break;

@@ -24,7 +24,9 @@ class dialogue {
   // Returns: the integer of b, c or d, or nothing when the command must not run.
   std::optional<std::uint16_t> lire_entier();
   ens lire_autre(const char* invite);
-  void afficher_autre(const char* titre, ens autre);
+  // Effects: reads a second set, echoes it under titre, and makes the
+  // result of operation on the current set and it the current set.
+  void combiner(const char* invite, const char* titre, ens (*operation)(ens, ens));
   void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);

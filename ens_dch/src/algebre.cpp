@@ -43,13 +43,7 @@ ens comp(ens a) {
 }
 
 bool inclu(ens a, ens b) {
-  if (b == nullptr) return true;
-  maillon* n = b;
-  do {
-    if (!app(a, n->val)) return false;
-    n = n->suiv;
-  } while (n != b);
-  return true;
+  return anneau::trouver(b, [a](const maillon* n) { return !app(a, n->val); }) == nullptr;
 }
 
 bool eg(ens a, ens b) { return inclu(a, b) && inclu(b, a); }

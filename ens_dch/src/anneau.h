@@ -38,15 +38,21 @@ void parcourir(ens s, F f) {
   } while (n != s);
 }
 
-// Returns: the first node of s in forward order holding v, or null.
-inline maillon* chercher(ens s, std::uint16_t v) noexcept {
+// Returns: the first node of s in forward order for which p(node) holds, or null.
+template <class P>
+maillon* trouver(ens s, P p) {
   if (s == nullptr) return nullptr;
   maillon* n = s;
   do {
-    if (n->val == v) return n;
+    if (p(n)) return n;
     n = n->suiv;
   } while (n != s);
   return nullptr;
+}
+
+// Returns: the first node of s in forward order holding v, or null.
+inline maillon* chercher(ens s, std::uint16_t v) noexcept {
+  return trouver(s, [v](const maillon* n) { return n->val == v; });
 }
 
 }  // namespace anneau

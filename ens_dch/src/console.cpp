@@ -123,9 +123,9 @@ lecture lirent(std::istream& in, std::int32_t& x) {
 ens lirens() { return lirens(std::cin); }
 
 ens lirens(std::istream& in) {
-  garde s;
   const std::istream::sentry pret(in, true);
-  if (!pret) return s.lacher();
+  if (!pret) return ensnouv();
+  garde s;
   for (;;) {
     std::int32_t x = 0;
     const lecture l = lire(in, x);
