@@ -4,7 +4,6 @@
 // reuse go back to the heap when the thread ends, before the count is read.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <new>
 #include <sstream>
@@ -25,21 +24,10 @@ bool arme = false;
 long restantes = 0;
 long vivantes = 0;
 
-// An output that keeps only its last bytes and never allocates.
-class fin_seule : public std::streambuf {
- public:
-  [[nodiscard]] std::string texte() const { return {bloc_.data(), n_}; }
-
+// An output that drops every byte and never allocates.
+class neant : public std::streambuf {
  protected:
-  int_type overflow(int_type c) override {
-    if (n_ == bloc_.size()) n_ = 0;
-    bloc_[n_++] = traits_type::to_char_type(c);
-    return c;
-  }
-
- private:
-  std::array<char, 256> bloc_{};
-  std::size_t n_ = 0;
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
 }  // namespace
@@ -66,29 +54,26 @@ void operator delete(void* p, std::size_t /*taille*/) noexcept { rendre(p); }
 
 namespace {
 
-struct issue {
-  int statut;
+struct resultat {
+  bilan fin;
   long vivantes;
-  std::string erreurs;
 };
 
-issue executer_avec_echec(const std::string& entree, long apres) {
+resultat executer_avec_echec(const std::string& entree, long apres) {
   std::istringstream in(entree);
-  fin_seule sortie;
+  neant sortie;
   std::ostream out(&sortie);
-  fin_seule erreurs;
-  std::ostream err(&erreurs);
-  int statut = -1;
+  bilan fin = bilan::termine;
   vivantes = 0;
   compte = true;
   std::thread([&] {
     restantes = apres;
     arme = true;
-    statut = executer(in, out, err);
+    fin = executer(in, out);
     arme = false;
   }).join();
   compte = false;
-  return {statut, vivantes, erreurs.texte()};
+  return {fin, vivantes};
 }
 
 TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
@@ -97,11 +82,10 @@ TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
       "i\nc\n3\nj\nk\nl\n1 2 -1\nm\n1 -1\nd\n4\nj\nh\na\n9 8 7";
   long n = 0;
   for (;; ++n) {
-    const issue r = executer_avec_echec(session, n);
+    const resultat r = executer_avec_echec(session, n);
     ASSERT_EQ(r.vivantes, 0) << "allocation " << n;
-    if (r.statut == 0) break;
-    ASSERT_EQ(r.statut, 1) << "allocation " << n;
-    ASSERT_EQ(r.erreurs, "uens: memoire insuffisante\n") << "allocation " << n;
+    if (r.fin == bilan::termine) break;
+    ASSERT_EQ(r.fin, bilan::memoire_epuisee) << "allocation " << n;
   }
   // Even with released nodes reused, the session goes to the heap often.
   EXPECT_GT(n, 100);

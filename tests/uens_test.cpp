@@ -1,9 +1,15 @@
 // End-to-end tests: the built program on given input bytes, its standard
 // output compared byte for byte.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
+#include <tuple>
 
 #include "processus.h"
 
@@ -230,26 +236,213 @@ TEST(Invites, VisiblesAvantChaqueAttente) {
   EXPECT_EQ(p.terminer(10s), 0);
 }
 
+std::string raison(int erreur) { return std::string(": ") + std::strerror(erreur) + "\n"; }
+
+const std::string erreur_de_lecture = "uens: erreur de lecture sur l'entree standard";
+
 TEST(Sortie, UneEcritureQuiEchoueTermineAvecLeStatutUn) {
-  processus p(UENS, "/dev/full");
+  processus p(UENS, {.sortie_vers = "/dev/full"});
   p.ecrire("i\nk\nq\n");
   EXPECT_EQ(p.terminer(10s), 1);
-  EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard\n");
+  EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard" + raison(ENOSPC));
 }
 
-TEST(Sortie, UneLongueSessionPasseParLeTube) {
+// 2000 times i and k, and the whole output they give: 2.4 MB.
+struct longue_session {
   std::string entree;
   std::string attendu = vide;
-  const std::string une_fois = ref + infos(false, "50") + ref;
-  for (int i = 0; i < 2000; ++i) {
-    entree += "i\nk\n";
-    attendu += une_fois;
+  longue_session() {
+    const std::string une_fois = ref + infos(false, "50") + ref;
+    for (int i = 0; i < 2000; ++i) {
+      entree += "i\nk\n";
+      attendu += une_fois;
+    }
+    entree += "q\n";
   }
+};
+
+TEST(Sortie, UneLongueSessionPasseParLeTube) {
+  const longue_session l;
   processus p(UENS);
-  p.ecrire(entree + "q\n");
+  p.ecrire(l.entree);
   EXPECT_EQ(p.terminer(60s), 0);
-  EXPECT_EQ(p.sortie().size(), attendu.size());
-  EXPECT_TRUE(p.sortie() == attendu);
+  EXPECT_EQ(p.sortie().size(), l.attendu.size());
+  EXPECT_TRUE(p.sortie() == l.attendu);
+}
+
+TEST(Sortie, UnTubeNonBloquantLuLentementRecoitChaqueOctet) {
+  const longue_session l;
+  processus p(UENS, {.sortie_non_bloquante = true, .lecture_max = 16384, .pause_lecture = 2ms});
+  p.ecrire(l.entree);
+  const auto debut = processus::horloge::now();
+  EXPECT_EQ(p.terminer(60s), 0);
+  const auto duree = processus::horloge::now() - debut;
+  EXPECT_EQ(p.sortie().size(), l.attendu.size());
+  EXPECT_TRUE(p.sortie() == l.attendu);
+  EXPECT_EQ(p.erreurs(), "");
+  // Waiting for the reader is poll's, not the processor's.
+  EXPECT_LT(p.temps_processeur(), duree / 2);
+}
+
+TEST(Entree, UnTubeNonBloquantVideAttendLaSuite) {
+  processus p(UENS, {.entree_non_bloquante = true});
+  ASSERT_TRUE(p.attendre("Choix :", 10s)) << p.sortie();
+  p.laisser(300ms);
+  p.ecrire("a\n1 2 3 -1\ne\n4 5 -1\nq\n");
+  EXPECT_EQ(p.terminer(10s), 0);
+  EXPECT_EQ(p.sortie(), vide + s123 + union_avec("[ 4 5 ]") + ecran("[ 3 2 1 5 4 ]"));
+  EXPECT_EQ(p.erreurs(), "");
+  EXPECT_LT(p.temps_processeur(), 150ms);
+}
+
+struct cas_entree_illisible {
+  const char* nom;
+  options o;
+  int erreur;
+};
+
+void PrintTo(const cas_entree_illisible& c, std::ostream* os) { *os << c.nom; }
+
+class EntreeIllisible : public testing::TestWithParam<cas_entree_illisible> {};
+
+TEST_P(EntreeIllisible, EstSignaleeAvecLeStatutUn) {
+  processus p(UENS, GetParam().o);
+  EXPECT_EQ(p.terminer(10s), 1);
+  EXPECT_EQ(p.sortie(), vide);
+  EXPECT_EQ(p.erreurs(), erreur_de_lecture + raison(GetParam().erreur));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, EntreeIllisible,
+                         testing::Values(cas_entree_illisible{"fermee", {.entree_fermee = true}, EBADF},
+                                         cas_entree_illisible{"repertoire", {.entree_de = "/"}, EISDIR}),
+                         [](const testing::TestParamInfo<cas_entree_illisible>& i) { return i.param.nom; });
+
+// A connected pair of loopback TCP sockets.
+struct connexion {
+  int programme = -1;
+  int nous = -1;
+  connexion() {
+    const int ecoute = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    auto* a = reinterpret_cast<sockaddr*>(&adresse);
+    if (ecoute < 0 || bind(ecoute, a, longueur) != 0 || listen(ecoute, 1) != 0 ||
+        getsockname(ecoute, a, &longueur) != 0) {
+      throw std::runtime_error("listen");
+    }
+    programme = socket(AF_INET, SOCK_STREAM, 0);
+    if (programme < 0 || connect(programme, a, longueur) != 0) throw std::runtime_error("connect");
+    nous = accept(ecoute, nullptr, nullptr);
+    close(ecoute);
+    if (nous < 0) throw std::runtime_error("accept");
+  }
+  connexion(const connexion&) = delete;
+  connexion& operator=(const connexion&) = delete;
+  ~connexion() {
+    for (const int fd : {programme, nous}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  // Effects: closes our side with a reset, so that the program's next read fails.
+  void rompre() {
+    const linger sans_attente{1, 0};
+    setsockopt(nous, SOL_SOCKET, SO_LINGER, &sans_attente, sizeof sans_attente);
+    close(nous);
+    nous = -1;
+  }
+};
+
+TEST(Entree, UneErreurDeLectureEnCoursDeSessionFinitLaCommandePuisEstSignalee) {
+  connexion c;
+  processus p(UENS, {.entree_fd = c.programme});
+  const std::string entree = "i\nk\na\n1 2 ";
+  ASSERT_EQ(write(c.nous, entree.data(), entree.size()), static_cast<ssize_t>(entree.size()));
+  ASSERT_TRUE(p.attendre(lecture, 10s)) << p.sortie();
+  p.laisser(50ms);
+  c.rompre();
+  EXPECT_EQ(p.terminer(10s), 1);
+  // The set being typed ends with what was read, as at the end of input.
+  EXPECT_EQ(p.sortie(), vide + ref + infos(false, "50") + ref + lecture + ecran("[ 1 2 ]"));
+  EXPECT_EQ(p.erreurs(), erreur_de_lecture + raison(ECONNRESET));
+}
+
+struct cas_tube {
+  const char* nom;
+  int avant;
+  int apres;
+};
+
+void PrintTo(const cas_tube& c, std::ostream* os) { *os << c.nom; }
+
+class TubeDeSortie : public testing::TestWithParam<cas_tube> {};
+
+TEST_P(TubeDeSortie, EstAgranditJamaisReduit) {
+  processus p(UENS, {.tube_sortie = GetParam().avant});
+  p.ecrire("i\nq\n");
+  EXPECT_EQ(p.terminer(10s), 0);
+  EXPECT_EQ(p.sortie(), vide + ref);
+  EXPECT_EQ(p.taille_tube_sortie(), GetParam().apres);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, TubeDeSortie,
+                         testing::Values(cas_tube{"petit_agrandi", 4096, 1 << 18},
+                                         cas_tube{"grand_garde", 1 << 20, 1 << 20}),
+                         [](const testing::TestParamInfo<cas_tube>& i) { return i.param.nom; });
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOUS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SOUS_ASAN 1
+#endif
+
+// Under every address-space limit from the least that the program starts
+// with up to where it runs to its end, it either completes or reports that
+// memory ran out, having written a prefix of the full output; it never aborts.
+TEST(Memoire, AucuneLimiteDEspaceDAdressesNAvorte) {
+#ifdef SOUS_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+  std::string entree = "i\nj\nf\n1 2 3 -1\ne\n4 5 6 -1\nk\n";
+  for (int v = 100; v < 500; ++v) entree += "b\n" + std::to_string(v) + "\n";
+  entree += "a\n7 8 9 -1\ng\n8 -1\nq\n";
+  auto lancer = [&entree](rlim_t limite) {
+    processus p(UENS, {.espace_adresses = limite});
+    p.ecrire(entree);
+    const int statut = p.terminer(20s);
+    return std::tuple{statut, p.sortie(), p.erreurs()};
+  };
+  const auto [statut_complet, complet, erreurs_complet] = lancer(RLIM_INFINITY);
+  ASSERT_EQ(statut_complet, 0) << erreurs_complet;
+
+  // The least limit that the program is started under, by bisection.
+  constexpr rlim_t page = 4096;
+  rlim_t bas = 0;
+  rlim_t haut = rlim_t{1} << 30;
+  ASSERT_NE(std::get<0>(lancer(haut)), non_lance);
+  while (haut - bas > page) {
+    const rlim_t milieu = (bas + haut) / 2 / page * page;
+    (std::get<0>(lancer(milieu)) == non_lance ? bas : haut) = milieu;
+  }
+  int completes = 0;
+  int manques = 0;
+  for (rlim_t limite = haut; completes < 64; limite += page) {
+    const auto [statut, sortie, erreurs] = lancer(limite);
+    if (statut == 0) {
+      ASSERT_EQ(sortie, complet) << "limit " << limite;
+      ++completes;
+      continue;
+    }
+    ASSERT_EQ(statut, 1) << "limit " << limite << ": " << erreurs;
+    ASSERT_EQ(erreurs, "uens: memoire insuffisante\n") << "limit " << limite;
+    ASSERT_TRUE(complet.starts_with(sortie)) << "limit " << limite;
+    ++manques;
+  }
+  EXPECT_GT(manques, 0) << "the scan crossed no point where memory runs out";
 }
 
 }  // namespace

@@ -1,17 +1,51 @@
 #include "console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-sortie_fd::sortie_fd(int fd, std::size_t taille) : fd_(fd), tampon_(taille) {
+namespace {
+
+// Effects: waits until fd is ready for evenement, without using the
+// processor meanwhile. A failure of poll itself shows in the next call.
+void attendre(int fd, short evenement) {
+  pollfd p{fd, evenement, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+bool reessayer(int fd, short evenement) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  attendre(fd, evenement);
+  return true;
+}
+
+}  // namespace
+
+int ecrire_tout(int fd, std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t n = ::write(fd, octets.data(), octets.size());
+    if (n > 0) {
+      octets.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0 || !reessayer(fd, POLLOUT)) {
+      return n == 0 ? EIO : errno;
+    }
+  }
+  return 0;
+}
+
+sortie_fd::sortie_fd(int fd, std::span<char> tampon) : fd_(fd), tampon_(tampon) {
   setp(tampon_.data(), tampon_.data() + tampon_.size());
-#ifdef F_SETPIPE_SZ
+#if defined(F_GETPIPE_SZ) && defined(F_SETPIPE_SZ)
   // A pipe as large as one buffer takes each write at once, rather than in
-  // pieces with the reader woken in between; where it is refused, the pipe
-  // keeps its size.
-  (void)::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(taille));
+  // pieces with the reader woken in between. A larger pipe is the caller's
+  // choice and stays; where the change is refused, the pipe keeps its size.
+  const int taille = static_cast<int>(tampon_.size());
+  const int actuelle = ::fcntl(fd_, F_GETPIPE_SZ);
+  if (actuelle >= 0 && actuelle < taille) (void)::fcntl(fd_, F_SETPIPE_SZ, taille);
 #endif
 }
 
@@ -24,20 +58,14 @@ sortie_fd::int_type sortie_fd::overflow(int_type c) {
 }
 
 int sortie_fd::sync() {
-  const char* p = pbase();
-  const char* const fin = pptr();
+  const std::string_view en_attente(pbase(), static_cast<std::size_t>(pptr() - pbase()));
   setp(tampon_.data(), tampon_.data() + tampon_.size());
-  while (p < fin) {
-    const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(fin - p));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    p += n;
-  }
-  return 0;
+  erreur_ = ecrire_tout(fd_, en_attente);
+  return erreur_ == 0 ? 0 : -1;
 }
 
-entree_fd::entree_fd(int fd, std::ostream& avant_attente, std::size_t taille)
-    : fd_(fd), avant_attente_(avant_attente), tampon_(taille) {
+entree_fd::entree_fd(int fd, std::ostream& avant_attente, std::span<char> tampon)
+    : fd_(fd), avant_attente_(avant_attente), tampon_(tampon) {
   setg(tampon_.data(), tampon_.data(), tampon_.data());
 }
 
@@ -45,14 +73,15 @@ entree_fd::int_type entree_fd::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (fin_) return traits_type::eof();
   avant_attente_.flush();
-  ssize_t n = 0;
-  do {
-    n = ::read(fd_, tampon_.data(), tampon_.size());
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, tampon_.data(), tampon_.size());
+    if (n > 0) {
+      setg(tampon_.data(), tampon_.data(), tampon_.data() + n);
+      return traits_type::to_int_type(*gptr());
+    }
+    if (n < 0 && reessayer(fd_, POLLIN)) continue;
+    if (n < 0) erreur_ = errno;
     fin_ = true;
     return traits_type::eof();
   }
-  setg(tampon_.data(), tampon_.data(), tampon_.data() + n);
-  return traits_type::to_int_type(*gptr());
 }

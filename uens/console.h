@@ -1,16 +1,27 @@
 // Stream buffers over file descriptors for the program's own console:
 // output is held until the program must wait for input, the buffer is full,
 // or the program ends, so a piped script costs few write calls while every
-// prompt is visible before each wait.
+// prompt is visible before each wait. Both work on storage that the caller
+// gives, so that they allocate nothing, and both wait for a non-blocking
+// descriptor rather than taking its EAGAIN for an end or an error.
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <streambuf>
-#include <vector>
+#include <string_view>
+
+// Effects: writes all of octets to fd, waiting whenever it is not ready.
+// Returns: 0, or the errno of the write that failed.
+int ecrire_tout(int fd, std::string_view octets);
 
 class sortie_fd : public std::streambuf {
  public:
-  explicit sortie_fd(int fd, std::size_t taille = std::size_t{1} << 18);
+  // Effects: enlarges a pipe on fd to the size of tampon, never shrinks it.
+  sortie_fd(int fd, std::span<char> tampon);
+
+  // Returns: the errno of the write that failed, or 0.
+  [[nodiscard]] int erreur() const noexcept { return erreur_; }
 
  protected:
   int_type overflow(int_type c) override;
@@ -19,13 +30,18 @@ class sortie_fd : public std::streambuf {
 
  private:
   int fd_;
-  std::vector<char> tampon_;
+  std::span<char> tampon_;
+  int erreur_ = 0;
 };
 
 class entree_fd : public std::streambuf {
  public:
   // avant_attente is flushed before every read that may wait.
-  entree_fd(int fd, std::ostream& avant_attente, std::size_t taille = std::size_t{1} << 16);
+  entree_fd(int fd, std::ostream& avant_attente, std::span<char> tampon);
+
+  // Returns: the errno of the read that failed, or 0. A failed read ends
+  // the input as its end would.
+  [[nodiscard]] int erreur() const noexcept { return erreur_; }
 
  protected:
   int_type underflow() override;
@@ -33,6 +49,7 @@ class entree_fd : public std::streambuf {
  private:
   int fd_;
   std::ostream& avant_attente_;
-  std::vector<char> tampon_;
+  std::span<char> tampon_;
   bool fin_ = false;  // the end of input is final, even on a terminal
+  int erreur_ = 0;
 };

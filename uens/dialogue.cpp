@@ -158,12 +158,7 @@ void dialogue::commande(int choix) {
   }
 }
 
-int memoire_insuffisante(std::ostream& err) {
-  err << "uens: memoire insuffisante\n" << std::flush;
-  return 1;
-}
-
-int executer(std::istream& in, std::ostream& out, std::ostream& err) {
+bilan executer(std::istream& in, std::ostream& out) {
   try {
     dialogue d(in, out);
     d.aff_menu();
@@ -172,11 +167,7 @@ int executer(std::istream& in, std::ostream& out, std::ostream& err) {
     out.flush();
   } catch (const std::bad_alloc&) {
     out.flush();
-    return memoire_insuffisante(err);
+    return bilan::memoire_epuisee;
   }
-  if (!out) {
-    err << "uens: erreur d'ecriture sur la sortie standard\n" << std::flush;
-    return 1;
-  }
-  return 0;
+  return out ? bilan::termine : bilan::ecriture_en_echec;
 }

@@ -38,10 +38,13 @@ class dialogue {
   std::optional<std::int32_t> entier_;
 };
 
-// Runs the whole program: the first screen, then one step a choice.
-// Returns: the exit status: 0 after q or at the end of the input; 1, with a
-// message on err, when out cannot be written or memory runs out.
-int executer(std::istream& in, std::ostream& out, std::ostream& err);
+// How a run of the dialogue ended.
+enum class bilan {
+  termine,            // after q or at the end of the input
+  ecriture_en_echec,  // out could not be written
+  memoire_epuisee,    // an allocation failed
+};
 
-// Effects: reports on err that memory ran out. Returns: the exit status 1.
-int memoire_insuffisante(std::ostream& err);
+// Runs the whole program: the first screen, then one step a choice; out is
+// flushed at the end, whatever ended the run.
+bilan executer(std::istream& in, std::ostream& out);

@@ -1,19 +1,95 @@
 #include <unistd.h>
 
-#include <iostream>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
 #include <new>
+#include <ostream>
+#include <string_view>
+#include <utility>
 
 #include "console.h"
 #include "dialogue.h"
 
-int main() {
-  try {
-    sortie_fd sortie(STDOUT_FILENO);
-    std::ostream out(&sortie);
-    entree_fd entree(STDIN_FILENO, out);
-    std::istream in(&entree);
-    return executer(in, out, std::cerr);
-  } catch (const std::bad_alloc&) {
-    return memoire_insuffisante(std::cerr);
+namespace {
+
+// In static storage, so that nothing is allocated before the dialogue, and
+// no page of them is touched before it is used.
+std::array<char, std::size_t{1} << 18> tampon_sortie;
+std::array<char, std::size_t{1} << 16> tampon_entree;
+
+// Effects: writes "uens: MESSAGE", then ": " and the system's text for a
+// nonzero errno, as one line on standard error. Returns: the exit status 1.
+int echec(std::string_view message, int erreur = 0) {
+  std::array<char, 256> ligne{};
+  char* p = ligne.data();
+  char* const fin = ligne.data() + ligne.size() - 1;
+  auto ajouter = [&](std::string_view t) {
+    p = std::copy_n(t.data(), std::min(t.size(), static_cast<std::size_t>(fin - p)), p);
+  };
+  ajouter("uens: ");
+  ajouter(message);
+  if (erreur != 0) {
+    ajouter(": ");
+    ajouter(std::strerror(erreur));
   }
+  *p++ = '\n';
+  (void)ecrire_tout(STDERR_FILENO, {ligne.data(), static_cast<std::size_t>(p - ligne.data())});
+  return 1;
+}
+
+// Memory held back from the start and given back when an allocation fails,
+// so that the exception that reports the failure can always be made.
+constexpr std::size_t taille_fonds = std::size_t{1} << 16;
+void* fonds = nullptr;
+
+void liberer_fonds() {
+  std::set_new_handler(nullptr);
+  std::free(std::exchange(fonds, nullptr));
+}
+
+void rendre_fonds() {
+  liberer_fonds();
+  throw std::bad_alloc();
+}
+
+// Returns: whether the memory that reporting a failure needs is at hand.
+bool reserver() {
+  fonds = std::malloc(taille_fonds);
+  if (fonds == nullptr) return false;
+  // The library's first operation on a thread registers the release of its
+  // per-thread nodes at thread exit, which the C library cannot report
+  // failing; done now, it takes memory just given back.
+  std::free(fonds);
+  detr(sing(0));
+  fonds = std::malloc(taille_fonds);
+  if (fonds == nullptr) return false;
+  std::set_new_handler(rendre_fonds);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  if (!reserver()) return echec("memoire insuffisante");
+  sortie_fd sortie(STDOUT_FILENO, tampon_sortie);
+  std::ostream out(&sortie);
+  entree_fd entree(STDIN_FILENO, out, tampon_entree);
+  std::istream in(&entree);
+  int statut = 0;
+  switch (executer(in, out)) {
+    case bilan::termine:
+      break;
+    case bilan::ecriture_en_echec:
+      statut = echec("erreur d'ecriture sur la sortie standard", sortie.erreur());
+      break;
+    case bilan::memoire_epuisee:
+      statut = echec("memoire insuffisante");
+      break;
+  }
+  if (entree.erreur() != 0) statut = echec("erreur de lecture sur l'entree standard", entree.erreur());
+  liberer_fonds();
+  return statut;
 }
