@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target uens uens_generer >/dev/null
-uens=build/release/uens/uens
-generer=build/release/bench/uens_generer
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target uens uens_generer >/dev/null
+uens=build/bench/uens/uens
+generer=build/bench/bench/uens_generer
 repetitions=${REPETITIONS:-5}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,10 +1,39 @@
 // Finite sets of unsigned 16-bit integers, each kept as a circular doubly
 // linked ring of heap nodes.
-#pragma once
+#ifndef ENS_DCH_H
+#define ENS_DCH_H
 
-#include <cstdint>
-#include <iosfwd>
-#include <utility>
+// One header for C (C11 and later) and C++ (C++17 and later). The node, the
+// handle and every operation have C linkage; the stream overloads, the
+// integer reader and the ring owner below are C++ only.
+//
+// Running out of memory: an operation that allocates (ins, sing, ref,
+// lirens, unio, inter, diff, comp) throws std::bad_alloc, having leaked
+// nothing and changed none of its arguments. A C++ caller may catch it. A C
+// caller cannot: the C++ run-time then finds no handler and calls
+// std::terminate, which ends the program with SIGABRT; the call never
+// returns, and no set is left half changed.
+
+// C's names, which C++ has too: the declarations below are read by both.
+// NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using)
+#include <stdint.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+// The result of the operations marked so must be used: dropping the handle
+// that ins or supp returns leaks or loses the ring.
+#if defined(__cplusplus) && __cplusplus >= 201703L
+#define ENS_DCH_RESULTAT [[nodiscard]]
+#elif defined(__GNUC__)
+#define ENS_DCH_RESULTAT __attribute__((warn_unused_result))
+#else
+#define ENS_DCH_RESULTAT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // One node of a ring, one element of a set.
 //
@@ -17,55 +46,83 @@
 // is its reverse: it starts at head->prec, follows prec and ends with the
 // head. Values are compared for equality only; a ring may hold one value
 // twice (ins makes no membership test).
+typedef struct maillon maillon;
 struct maillon {
   maillon* prec;
-  std::uint16_t val;
+  uint16_t val;
   maillon* suiv;
 };
 
 // A set: the head of its ring, or null for the empty set.
-using ens = maillon*;
+typedef maillon* ens;
+// NOLINTEND(modernize-deprecated-headers,modernize-use-using)
 
 // Element operations. Those that change a set change the ring they are
 // given and return its new handle; the caller must use only the result.
 // Every other operation leaves its arguments untouched.
 
 // Effects: none. Returns: the empty set; allocates nothing.
-ens ensnouv();
+ENS_DCH_RESULTAT ens ensnouv(void);
 // Effects: adds a node holding v just before the head of s.
 // Returns: that node, the new head. Throws std::bad_alloc, s unchanged.
-ens ins(ens s, std::uint16_t v);
+ENS_DCH_RESULTAT ens ins(ens s, uint16_t v);
 // Returns: ins(ensnouv(), v).
-ens sing(std::uint16_t v);
+ENS_DCH_RESULTAT ens sing(uint16_t v);
 // Effects: unlinks and releases the first node in forward order holding v.
 // Returns: that node's successor (the empty set if it was the only node),
 // or s unchanged when no node holds v.
-ens supp(ens s, std::uint16_t v);
+ENS_DCH_RESULTAT ens supp(ens s, uint16_t v);
 // Returns: whether some node of s holds v.
-bool app(ens s, std::uint16_t v);
+ENS_DCH_RESULTAT bool app(ens s, uint16_t v);
 // Returns: a new ring of 1 to 50, inserted in increasing order (head 50).
-ens ref();
+ENS_DCH_RESULTAT ens ref(void);
 // Returns: the number of nodes of s, truncated to 16 bits.
-std::uint16_t card(ens s);
+ENS_DCH_RESULTAT uint16_t card(ens s);
 // Returns: whether s is the empty set.
-bool vide(ens s);
+ENS_DCH_RESULTAT bool vide(ens s);
 // Effects: releases every node of s; s must not be used afterwards.
 void detr(ens s);
 // Returns: whether s satisfies the ring invariants above (a debug check).
-bool valide(ens s);
+ENS_DCH_RESULTAT bool valide(ens s);
 
-// Console operations.
+// Console operations, on the standard streams: std::cout and std::cin,
+// which share C's stdout and stdin (unless a C++ program turned that off
+// with sync_with_stdio), so that their bytes interleave exactly with stdio.
 
 // Effects: writes "[ ", each value in display order followed by a space,
-// then "]\n" (to std::cout when no stream is given).
+// then "]\n".
 void aff(ens s);
-void aff(ens s, std::ostream& out);
 // Effects: reads integers as "%d" does, each followed by one discarded
-// character, until one is 0 or less or the input ends (from std::cin when no
-// stream is given). Returns: the new set of the values from 1 to 50, each
-// inserted the first time it comes. Throws std::bad_alloc, nothing leaked.
-ens lirens();
-ens lirens(std::istream& in);
+// character, until one is 0 or less or the input ends. Returns: the new set
+// of the values from 1 to 50, each inserted the first time it comes.
+ENS_DCH_RESULTAT ens lirens(void);
+
+// Set algebra: each result is a new set and the arguments stay unchanged.
+// Throws std::bad_alloc with nothing leaked and the arguments unchanged.
+
+// Returns: a copy of a, then the values of b that it lacks.
+ENS_DCH_RESULTAT ens unio(ens a, ens b);
+// Returns: the values of a that b holds.
+ENS_DCH_RESULTAT ens inter(ens a, ens b);
+// Returns: a copy of a less one node for each value of b.
+ENS_DCH_RESULTAT ens diff(ens a, ens b);
+// Returns: diff(ref(), a).
+ENS_DCH_RESULTAT ens comp(ens a);
+// Returns: whether every value of b is a value of a (b is included in a).
+ENS_DCH_RESULTAT bool inclu(ens a, ens b);
+// Returns: inclu(a, b) && inclu(b, a).
+ENS_DCH_RESULTAT bool eg(ens a, ens b);
+
+#ifdef __cplusplus
+}  // extern "C"
+
+#include <cstdint>
+#include <iosfwd>
+#include <utility>
+
+// The console operations on any stream.
+void aff(ens s, std::ostream& out);
+ENS_DCH_RESULTAT ens lirens(std::istream& in);
 
 // How a read of one integer ended.
 enum class lecture {
@@ -76,23 +133,7 @@ enum class lecture {
 // Effects: skips blank space, then reads an optional sign and decimal digits,
 // consuming them; a value beyond 32 bits is saturated. Sets x only when the
 // result is lecture::entier.
-lecture lirent(std::istream& in, std::int32_t& x);
-
-// Set algebra: each result is a new set and the arguments stay unchanged.
-// Throws std::bad_alloc with nothing leaked and the arguments unchanged.
-
-// Returns: a copy of a, then the values of b that it lacks.
-ens unio(ens a, ens b);
-// Returns: the values of a that b holds.
-ens inter(ens a, ens b);
-// Returns: a copy of a less one node for each value of b.
-ens diff(ens a, ens b);
-// Returns: diff(ref(), a).
-ens comp(ens a);
-// Returns: whether every value of b is a value of a (b is included in a).
-bool inclu(ens a, ens b);
-// Returns: inclu(a, b) && inclu(b, a).
-bool eg(ens a, ens b);
+ENS_DCH_RESULTAT lecture lirent(std::istream& in, std::int32_t& x);
 
 // Owns a ring and releases it when it goes out of scope, so that a set is
 // released on every path, an exception included. Operations that change the
@@ -108,5 +149,8 @@ struct garde {
   // Effects: r becomes the owned ring and the previous one is released.
   void reset(ens r) noexcept { detr(std::exchange(s, r)); }
   // Returns: the ring, which the caller now owns.
-  [[nodiscard]] ens lacher() noexcept { return std::exchange(s, nullptr); }
+  ENS_DCH_RESULTAT ens lacher() noexcept { return std::exchange(s, nullptr); }
 };
+#endif  // __cplusplus
+
+#endif  // ENS_DCH_H
