@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "ens_dch.h"
+#include "simple.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ void bm_comp(benchmark::State& etat) {
   finir(etat);
 }
 
-// The two-set operations take a and b of the same size, overlapping by half.
+// The two-set operations take a and b of the same size, overlapping by half
+// (at 65,536 both hold every value).
 template <ens (*operation)(ens, ens)>
 void bm_algebre(benchmark::State& etat) {
   const garde a(anneau(etat.range(0)));
@@ -87,15 +89,17 @@ void bm_algebre(benchmark::State& etat) {
   finir(etat);
 }
 
-void bm_eg(benchmark::State& etat) {
+// Equal sets, so that every membership test succeeds and nothing stops early.
+template <bool (*comparaison)(ens, ens)>
+void bm_comparaison(benchmark::State& etat) {
   const garde a(anneau(etat.range(0)));
-  const garde b(anneau(etat.range(0)));  // equal, so that both inclusions walk all of it
-  for (auto _ : etat) benchmark::DoNotOptimize(eg(a.s, b.s));
+  const garde b(anneau(etat.range(0)));
+  for (auto _ : etat) benchmark::DoNotOptimize(comparaison(a.s, b.s));
   finir(etat);
 }
 
 #define TAILLES_UN Arg(10)->Arg(50)->Arg(1000)->Arg(65535)->Complexity()
-#define TAILLES_DEUX Arg(10)->Arg(50)->Arg(1000)->Arg(4000)->Complexity()
+#define TAILLES_DEUX Arg(10)->Arg(50)->Arg(1000)->Arg(4000)->Arg(65536)->Complexity()
 
 BENCHMARK(bm_ins)->TAILLES_UN;
 BENCHMARK(bm_supp_tete)->TAILLES_UN;
@@ -107,6 +111,13 @@ BENCHMARK(bm_comp)->TAILLES_UN;
 BENCHMARK(bm_algebre<unio>)->Name("bm_unio")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<inter>)->Name("bm_inter")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<diff>)->Name("bm_diff")->TAILLES_DEUX;
-BENCHMARK(bm_eg)->TAILLES_DEUX;
+BENCHMARK(bm_comparaison<inclu>)->Name("bm_inclu")->TAILLES_DEUX;
+BENCHMARK(bm_comparaison<eg>)->Name("bm_eg")->TAILLES_DEUX;
+// The plain algorithm, one membership walk for each value, beside them.
+BENCHMARK(bm_algebre<simple::unio>)->Name("bm_unio_simple")->TAILLES_DEUX;
+BENCHMARK(bm_algebre<simple::inter>)->Name("bm_inter_simple")->TAILLES_DEUX;
+BENCHMARK(bm_algebre<simple::diff>)->Name("bm_diff_simple")->TAILLES_DEUX;
+BENCHMARK(bm_comparaison<simple::inclu>)->Name("bm_inclu_simple")->TAILLES_DEUX;
+BENCHMARK(bm_comparaison<simple::eg>)->Name("bm_eg_simple")->TAILLES_DEUX;
 
 }  // namespace

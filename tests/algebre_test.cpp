@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ens_dch.h"
 #include "outils.h"
+#include "simple.h"
 
 namespace {
 
@@ -139,5 +145,129 @@ INSTANTIATE_TEST_SUITE_P(Cas, Comparaison,
                                          cas_inclu{"doublons_sans_effet", {1, 2, 1}, {2, 1}, true, true},
                                          cas_inclu{"ref_et_comp_vide", valeurs(1, 50), valeurs(50, 1), true, true}),
                          [](const testing::TestParamInfo<cas_inclu>& i) { return std::string(i.param.nom); });
+
+}  // namespace
+
+namespace {
+
+// Each operation against the plain algorithm: the same values in forward
+// order from the same head (so the same ring in both directions), and the
+// arguments untouched.
+void comparer_a_la_reference(ens a, ens b) {
+  const std::vector<std::uint16_t> a_avant = avant(a);
+  const std::vector<std::uint16_t> b_avant = avant(b);
+  struct operation {
+    const char* nom;
+    ens (*bibliotheque)(ens, ens);
+    ens (*reference)(ens, ens);
+  };
+  const std::array<operation, 5> operations{{
+      {"unio", unio, simple::unio},
+      {"inter", inter, simple::inter},
+      {"diff", diff, simple::diff},
+      {"comp", [](ens x, ens /*y*/) { return comp(x); }, [](ens x, ens /*y*/) { return simple::comp(x); }},
+      {"comp du second", [](ens /*x*/, ens y) { return comp(y); }, [](ens /*x*/, ens y) { return simple::comp(y); }},
+  }};
+  for (const operation& o : operations) {
+    const garde r(o.bibliotheque(a, b));
+    const garde attendu(o.reference(a, b));
+    EXPECT_TRUE(valide(r.s)) << o.nom;
+    EXPECT_EQ(avant(r.s), avant(attendu.s)) << o.nom;
+  }
+  EXPECT_EQ(inclu(a, b), simple::inclu(a, b));
+  EXPECT_EQ(inclu(b, a), simple::inclu(b, a));
+  EXPECT_EQ(eg(a, b), simple::eg(a, b));
+  EXPECT_EQ(eg(b, a), simple::eg(b, a));
+  EXPECT_EQ(avant(a), a_avant);
+  EXPECT_EQ(avant(b), b_avant);
+}
+
+struct cas_reference {
+  const char* nom;
+  std::vector<std::uint16_t> a;  // in insertion (display) order
+  std::vector<std::uint16_t> b;
+};
+
+void PrintTo(const cas_reference& c, std::ostream* os) { *os << c.nom; }
+
+class CommeLaReference : public testing::TestWithParam<cas_reference> {};
+
+TEST_P(CommeLaReference, MemesAnneaux) {
+  const garde a(construire(GetParam().a));
+  const garde b(construire(GetParam().b));
+  comparer_a_la_reference(a.s, b.s);
+  comparer_a_la_reference(b.s, a.s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limites, CommeLaReference,
+                         testing::Values(cas_reference{"deux_vides", {}, {}}, cas_reference{"vide_et_un", {}, {7}},
+                                         cas_reference{"un_meme", {7}, {7}}, cas_reference{"un_autre", {7}, {8}},
+                                         cas_reference{"tous_egaux", {7, 7, 7}, {7}},
+                                         cas_reference{"tous_egaux_des_deux", {7, 7}, {7, 7, 7}},
+                                         cas_reference{"doublon_dans_a", {1, 2, 1, 3}, {1, 3}},
+                                         cas_reference{"doublon_dans_a_hors_de_b", {1, 2, 1, 3}, {3, 4}},
+                                         cas_reference{"doublon_dans_b", {1, 2, 3}, {2, 2, 3, 2}},
+                                         cas_reference{"doublons_partout", {5, 1, 5, 2, 1}, {1, 5, 1, 9}},
+                                         cas_reference{"tete_retiree", {1, 2, 3, 4, 5}, {5}},
+                                         cas_reference{"tete_et_queue_retirees", {1, 2, 3, 4, 5}, {1, 5}},
+                                         cas_reference{"tout_sauf_un", {1, 2, 3, 4, 5}, {4, 2, 5, 1}},
+                                         cas_reference{"seul_reste_le_premier_parcouru", {1, 2, 3}, {1, 2}},
+                                         cas_reference{"disjoints", {1, 2, 3}, {4, 5, 6}},
+                                         cas_reference{"egaux", {1, 2, 3}, {1, 2, 3}},
+                                         cas_reference{"egaux_autre_ordre", {1, 2, 3}, {3, 1, 2}},
+                                         cas_reference{"hors_reference", {0, 51, 65535, 3}, {65535, 3, 60000}},
+                                         cas_reference{"reference_entiere", valeurs(1, 50), valeurs(50, 1)}),
+                         [](const testing::TestParamInfo<cas_reference>& i) { return std::string(i.param.nom); });
+
+struct cas_hasard {
+  const char* nom;
+  std::size_t taille_a;
+  std::size_t taille_b;
+  std::uint32_t plage;  // values are drawn from 0 to plage - 1
+  bool distinctes;      // each ring holds a value once
+};
+
+void PrintTo(const cas_hasard& c, std::ostream* os) { *os << c.nom; }
+
+// Returns: n values below plage, each once when distinctes.
+std::vector<std::uint16_t> tirer(std::mt19937& hasard, std::size_t n, std::uint32_t plage, bool distinctes) {
+  std::vector<std::uint16_t> v;
+  if (distinctes) {
+    std::vector<std::uint16_t> toutes(plage);
+    std::iota(toutes.begin(), toutes.end(), std::uint16_t{0});
+    std::shuffle(toutes.begin(), toutes.end(), hasard);
+    v.assign(toutes.begin(), toutes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(n, plage)));
+  } else {
+    std::uniform_int_distribution<std::uint32_t> loi(0, plage - 1);
+    for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<std::uint16_t>(loi(hasard)));
+  }
+  return v;
+}
+
+class AuHasard : public testing::TestWithParam<cas_hasard> {};
+
+TEST_P(AuHasard, MemesAnneauxQueLaReference) {
+  const cas_hasard& c = GetParam();
+  std::mt19937 hasard(12345);
+  for (int tirage = 0; tirage < 3; ++tirage) {
+    const garde a(construire(tirer(hasard, c.taille_a, c.plage, c.distinctes)));
+    const garde b(construire(tirer(hasard, c.taille_b, c.plage, c.distinctes)));
+    comparer_a_la_reference(a.s, b.s);
+  }
+}
+
+// Sizes that keep the plain algorithm quick (its union grows with the square
+// of the distinct values of its second set); small ranges make rings that
+// share values, or hold them many times.
+INSTANTIATE_TEST_SUITE_P(Cas, AuHasard,
+                         testing::Values(cas_hasard{"petits_distincts", 20, 20, 50, true},
+                                         cas_hasard{"petits_repetes", 20, 20, 10, false},
+                                         cas_hasard{"moyens_distincts", 3000, 3000, 6000, true},
+                                         cas_hasard{"moyens_repetes", 3000, 3000, 2000, false},
+                                         cas_hasard{"grand_et_petit_distincts", 65535, 60, 65536, true},
+                                         cas_hasard{"petit_et_grand_repetes", 60, 65535, 300, false},
+                                         cas_hasard{"grand_et_petit_repetes", 65535, 60, 65536, false},
+                                         cas_hasard{"grand_et_petit_tres_repetes", 65535, 60, 100, false}),
+                         [](const testing::TestParamInfo<cas_hasard>& i) { return std::string(i.param.nom); });
 
 }  // namespace

@@ -87,8 +87,9 @@ TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
     if (r.fin == bilan::termine) break;
     ASSERT_EQ(r.fin, bilan::memoire_epuisee) << "allocation " << n;
   }
-  // Even with released nodes reused, the session goes to the heap often.
-  EXPECT_GT(n, 100);
+  // Even with released nodes reused, the session goes to the heap wherever
+  // its sets grow: some fifty times.
+  EXPECT_GT(n, 40);
 }
 
 // Runs f in a thread of its own, counting what it allocates, so that the

@@ -99,12 +99,20 @@ ENS_DCH_RESULTAT ens lirens(void);
 
 // Set algebra: each result is a new set and the arguments stay unchanged.
 // Throws std::bad_alloc with nothing leaked and the arguments unchanged.
+// Each result is the very ring that the plain algorithm (a copy, then one
+// membership walk or one supp for each value) builds, in time linear in the
+// sizes of a and b: a map of the values held, one bit for each of the 65,536,
+// is kept per thread. The one exception is diff when a holds a value twice:
+// which node each removal takes then depends on where the earlier ones left
+// the head, and diff removes node by node, in time proportional to the
+// product of the sizes.
 
 // Returns: a copy of a, then the values of b that it lacks.
 ENS_DCH_RESULTAT ens unio(ens a, ens b);
 // Returns: the values of a that b holds.
 ENS_DCH_RESULTAT ens inter(ens a, ens b);
-// Returns: a copy of a less one node for each value of b.
+// Returns: a copy of a less one node for each value of b, as successive
+// supp calls leave it (headed at the successor of the last node removed).
 ENS_DCH_RESULTAT ens diff(ens a, ens b);
 // Returns: diff(ref(), a).
 ENS_DCH_RESULTAT ens comp(ens a);
