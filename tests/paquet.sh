@@ -27,10 +27,13 @@ done
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echouer "version: $(dpkg-deb -f "$deb" Version)"
-for champ in Package Maintainer Description Depends; do
+for champ in Package Maintainer Description; do
   [ -n "$(dpkg-deb -f "$deb" "$champ")" ] || echouer "no $champ field"
 done
-dpkg-deb -f "$deb" Depends | grep -q 'libc6' || echouer "Depends: $(dpkg-deb -f "$deb" Depends)"
+# A program linked to shared libraries depends on their packages; a static one on none.
+if readelf -d "$racine/usr/bin/uens" | grep -q NEEDED; then
+  dpkg-deb -f "$deb" Depends | grep -q 'libc6' || echouer "Depends: $(dpkg-deb -f "$deb" Depends)"
+fi
 
 construire_c "$(dirname "$(find "$racine" -name ens_dch.pc)")" "$tmp/principal"
 verifier "C, from the package" "$attendu_c" "$tmp/principal" "7 4 5 -1"

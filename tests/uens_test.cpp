@@ -402,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, TubeDeSortie,
 
 // Under every address-space limit from the least that the program starts
 // with up to where it runs to its end, it either completes or reports that
-// memory ran out, having written a prefix of the full output; it never aborts.
+// memory ran out, having written a prefix of the full output; it never dies
+// by a signal.
 TEST(Memoire, AucuneLimiteDEspaceDAdressesNAvorte) {
 #ifdef SOUS_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
@@ -419,19 +420,29 @@ TEST(Memoire, AucuneLimiteDEspaceDAdressesNAvorte) {
   const auto [statut_complet, complet, erreurs_complet] = lancer(RLIM_INFINITY);
   ASSERT_EQ(statut_complet, 0) << erreurs_complet;
 
-  // The least limit that the program is started under, by bisection.
+  // Below some limit the program does not start: the loader, or the C
+  // library's own start-up in a static program, fails before main and ends
+  // it with status 127 or a signal. The least limit it starts under (ends
+  // with status 0 or 1), by bisection; the scan begins a little below it.
+  auto demarre = [&](rlim_t limite) {
+    const int statut = std::get<0>(lancer(limite));
+    return statut == 0 || statut == 1;
+  };
   constexpr rlim_t page = 4096;
   rlim_t bas = 0;
   rlim_t haut = rlim_t{1} << 30;
-  ASSERT_NE(std::get<0>(lancer(haut)), non_lance);
+  ASSERT_TRUE(demarre(haut));
   while (haut - bas > page) {
     const rlim_t milieu = (bas + haut) / 2 / page * page;
-    (std::get<0>(lancer(milieu)) == non_lance ? bas : haut) = milieu;
+    (demarre(milieu) ? haut : bas) = milieu;
   }
+  bool demarre_vu = false;
   int completes = 0;
   int manques = 0;
-  for (rlim_t limite = haut; completes < 64; limite += page) {
+  for (rlim_t limite = haut > 64 * page ? haut - 64 * page : 0; completes < 64; limite += page) {
     const auto [statut, sortie, erreurs] = lancer(limite);
+    if (!demarre_vu && statut != 0 && statut != 1) continue;
+    demarre_vu = true;
     if (statut == 0) {
       ASSERT_EQ(sortie, complet) << "limit " << limite;
       ++completes;

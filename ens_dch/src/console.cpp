@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
+#include <istream>
+#include <ostream>
 #include <streambuf>
 
 #include "anneau.h"
@@ -45,8 +46,6 @@ char* ecrire_valeur(char* p, std::uint16_t v) {
 }
 
 }  // namespace
-
-void aff(ens s) { aff(s, std::cout); }
 
 void aff(ens s, std::ostream& out) {
   const std::ostream::sentry pret(out);  // flushes a tied stream first, as any output does
@@ -119,8 +118,6 @@ lecture lirent(std::istream& in, std::int32_t& x) {
   if (!pret) return lecture::fin;
   return lire(in, x);
 }
-
-ens lirens() { return lirens(std::cin); }
 
 ens lirens(std::istream& in) {
   const std::istream::sentry pret(in, true);
