@@ -1,0 +1,166 @@
+// The page in headless Chromium: the recorded sessions typed into its
+// terminal give the native program's output byte for byte, the drawing shows
+// the current set node by node, and the terminal edits and ends its input as
+// a terminal does.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { servir, navigateur } from './serveur.mjs';
+
+const site = process.env.UENS_SITE;
+const sessions = process.env.UENS_SESSIONS;
+let serveur;
+let adresse;
+let chrome;
+
+before(async () => {
+  ({ serveur, adresse } = await servir(site));
+  chrome = await navigateur();
+});
+
+after(async () => {
+  await chrome?.close();
+  serveur?.close();
+});
+
+async function ouvrir() {
+  const page = await chrome.newPage();
+  await page.goto(adresse);
+  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  await page.click('#console');
+  return page;
+}
+
+const sortie = (page) => page.evaluate(() => window.uens.sortie());
+const ecrans = (texte) => texte.split('\n\n TESTS DES ENSEMBLES').length - 1;
+
+// Types bytes as keystrokes: a line end is Enter, NUL is Ctrl-Space, and
+// every other byte the character of that code.
+async function taper(page, octets) {
+  let texte = '';
+  const vider = async () => {
+    if (texte) await page.keyboard.type(texte);
+    texte = '';
+  };
+  for (const c of octets) {
+    if (c === '\n') {
+      await vider();
+      await page.keyboard.press('Enter');
+    } else if (c === '\0') {
+      await vider();
+      await page.keyboard.press('Control+Space');
+    } else {
+      texte += c;
+    }
+  }
+  await vider();
+}
+
+// Types one command's line and waits for the screen that follows it.
+async function commande(page, ligne) {
+  const avant = ecrans(await sortie(page));
+  await taper(page, `${ligne}\n`);
+  await page.waitForFunction((n) => {
+    const t = window.uens.sortie();
+    return t.split('\n\n TESTS DES ENSEMBLES').length - 1 > n && t.endsWith('Choix :');
+  }, avant);
+}
+
+// The current set as the last screen shows it, and as the drawing does.
+async function affiche(page) {
+  const t = await sortie(page);
+  const debut = t.lastIndexOf('Ensemble courant :\n[ ') + 'Ensemble courant :\n[ '.length;
+  const valeurs = t.slice(debut, t.indexOf(']', debut)).trim();
+  return valeurs === '' ? [] : valeurs.split(' ');
+}
+const dessine = (page) =>
+  page.$$eval('#anneau .maillon', (noeuds) =>
+    noeuds.map((n) => ({ val: n.getAttribute('data-val'), tete: n.classList.contains('tete') })));
+
+async function verifierDessin(page) {
+  const valeurs = await affiche(page);
+  const noeuds = await dessine(page);
+  assert.deepEqual(noeuds.map((n) => n.val), valeurs);
+  assert.deepEqual(noeuds.map((n) => n.tete), valeurs.map((_, i) => i === valeurs.length - 1));
+  if (valeurs.length === 0) assert.equal(await page.$$eval('#anneau .nul', (e) => e.length), 1);
+}
+
+for (const fichier of fs.readdirSync(sessions).filter((f) => f.endsWith('.in')).sort()) {
+  test(`recorded session ${fichier}`, async () => {
+    const entree = fs.readFileSync(path.join(sessions, fichier)).toString('latin1');
+    const attendu = fs.readFileSync(path.join(sessions, fichier.replace(/\.in$/, '.out'))).toString('latin1');
+    const page = await ouvrir();
+    await taper(page, entree);
+    // The end of the file is the end of input: Ctrl-D sends a last line that
+    // has no line end, and Ctrl-D on an empty line ends the input.
+    if (!entree.endsWith('\n')) await page.keyboard.press('Control+D');
+    await page.keyboard.press('Control+D');
+    await page.waitForFunction(() => window.uens.termine);
+    assert.equal(await sortie(page), attendu);
+    assert.equal(await page.isVisible('#relancer'), true);
+    await page.close();
+  });
+}
+
+test('the drawing follows the current set after each command', async () => {
+  const page = await ouvrir();
+  await verifierDessin(page);
+  for (const ligne of ['a\n1 2 3 4 5 -1', 'b\n6', 'c\n6', 'c\n3', 'e\n7 8 -1', 'j', 'h']) {
+    await commande(page, ligne);
+    await verifierDessin(page);
+  }
+  await page.close();
+});
+
+test('past 200 nodes the drawing shows the head, its neighbours and the count', async () => {
+  const page = await ouvrir();
+  await commande(page, 'i');
+  await verifierDessin(page);
+  await taper(page, 'b\n60\n'.repeat(150));
+  await commande(page, 'b\n61');
+  const valeurs = await affiche(page);
+  assert.equal(valeurs.length, 201);
+  const noeuds = await dessine(page);
+  assert.deepEqual(noeuds, [
+    { val: valeurs[0], tete: false },
+    { val: valeurs[199], tete: false },
+    { val: valeurs[200], tete: true },
+  ]);
+  assert.match(await page.textContent('#anneau .reste'), /198 autres maillons.*201 en tout/);
+  await page.close();
+});
+
+test('Backspace edits the line before it is sent', async () => {
+  const page = await ouvrir();
+  await taper(page, 'b\n12');
+  await page.keyboard.press('Backspace');
+  await commande(page, '3');
+  assert.deepEqual(await affiche(page), ['13']);
+  assert.equal((await sortie(page)).includes('12'), false);
+  await page.close();
+});
+
+test('Ctrl-D in the middle of a set sends what is typed, then ends the input', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2');
+  await page.keyboard.press('Control+D');
+  assert.equal(await page.evaluate(() => window.uens.termine), false);
+  await page.keyboard.press('Control+D');
+  await page.waitForFunction(() => window.uens.termine);
+  const t = await sortie(page);
+  assert.equal(ecrans(t), 2);
+  assert.deepEqual(await affiche(page), ['1', '2']);
+  await page.close();
+});
+
+test('a reload starts a new session', async () => {
+  const page = await ouvrir();
+  await commande(page, 'i');
+  await page.reload();
+  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  assert.equal(ecrans(await sortie(page)), 1);
+  assert.equal(await page.evaluate(() => window.uens.termine), false);
+  await verifierDessin(page);
+  await page.close();
+});
