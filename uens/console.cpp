@@ -9,18 +9,21 @@
 namespace {
 
 // Effects: waits until fd is ready for evenement, without using the
-// processor meanwhile. A failure of poll itself shows in the next call.
-void attendre(int fd, short evenement) {
+// processor meanwhile. Returns: false, errno set, when poll itself fails.
+bool attendre(int fd, short evenement) {
   pollfd p{fd, evenement, 0};
-  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  for (;;) {
+    if (::poll(&p, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
   }
 }
 
+// Returns: whether a read or write that failed with errno should be made
+// again: after a signal, or once a non-blocking fd is ready.
 bool reessayer(int fd, short evenement) {
   if (errno == EINTR) return true;
   if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  attendre(fd, evenement);
-  return true;
+  return attendre(fd, evenement);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class carte {
 // the start, as thread storage is.
 thread_local std::array<carte, 2> cartes;
 
-// Clears, on every path out of an operation, an exception's included, what
+// Clears, on every path out of an operation, an exception included, what
 // it may have marked in a map: the values of the rings it was given.
 class effacement {
  public:
@@ -70,7 +70,7 @@ ens copie(ens a) {
 // in forward order, leaves: the copy less the nodes whose values b holds,
 // headed at the node after the one that the last removal took, or at the
 // copy's own head when none was taken. The ring is the one that source
-// walks, value by value in forward order, and holds each value once; held(v)
+// walks, value by value in forward order, and holds each value once; tenu(v)
 // tells whether it holds v. Effects: uses vus, which must be clear, and
 // leaves b's values marked in it.
 template <class Source, class Tenu>
