@@ -75,7 +75,7 @@ export function dessiner(svg, anneau, plein = 200) {
   const compact = n > plein;
   const indices = compact ? [0, n - 2, n - 1] : [...Array(n).keys()];
   const places = compact ? 4 : n;
-  const rayon = 230;
+  const rayon = n === 1 ? 150 : 230;  // room above a lone node for its two loops
   const rayonNoeud = Math.max(7, Math.min(24, (Math.PI * rayon) / places - 2));
   // Clockwise from the top, the head last, just left of the top.
   const position = (k) => {
