@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, runs the installed program from
-# there, then builds and runs programs outside the project against it: in C++
-# and in C11, each through find_package and through pkg-config.
+# there, reads its manual pages, then builds and runs programs outside the
+# project against it: in C++ and in C11, each through find_package and
+# through pkg-config.
 #   installation.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
 # The outside programs are built with the same compiler flags as the library,
 # so that an instrumented build links.
@@ -19,33 +20,21 @@ prefixe=$tmp/prefixe
 . "$source/tests/consommer.sh"
 
 cmake --install "$build" --prefix "$prefixe" >/dev/null
-for f in bin/uens include/ens_dch.h share/man/man1/uens.1; do
+for f in bin/uens include/ens_dch.h share/man/man1/uens.1.gz share/man/man3/ens_dch.3.gz; do
   [ -e "$prefixe/$f" ] || echouer "not installed: $f"
 done
+# Debian's own documents go in the packages only.
+[ ! -e "$prefixe/share/doc" ] && [ ! -e "$prefixe/share/lintian" ] || echouer "Debian's documents installed"
 sortie=$(printf 'i\nk\nq\n' | env -u LD_LIBRARY_PATH "$prefixe/bin/uens") || echouer "installed uens failed"
 grep -q '^Cardinalite : 50$' <<<"$sortie" || echouer "installed uens: unexpected output"
 
-pc=$(dirname "$(find "$prefixe" -name ens_dch.pc)")
-libdir=$(PKG_CONFIG_PATH="$pc" pkg-config --variable=libdir ens_dch)
-# Prints the flags that the README gives for pkg-config.
-pkg() { PKG_CONFIG_PATH="$pc" pkg-config --cflags --libs ens_dch; }
+if command -v man >/dev/null; then
+  for page in man1/uens.1.gz man3/ens_dch.3.gz; do page_man "$prefixe/share/man/$page"; done
+  [ "$(man -M "$prefixe/share/man" -w 3 ens_dch)" = "$prefixe/share/man/man3/ens_dch.3.gz" ] ||
+    echouer "man 3 ens_dch does not find the library's page"
+fi
 
-attendu_cxx='card 49 [ 3 60 ]'
-cmake -S "$source/tests/installation" -B "$tmp/cmake" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_CXX_FLAGS="${4:-}" -DCMAKE_PREFIX_PATH="$prefixe" >/dev/null
-cmake --build "$tmp/cmake" >/dev/null
-verifier "C++, find_package" "$attendu_cxx" "$tmp/cmake/principal"
-# shellcheck disable=SC2046
-"$cxx" -std=c++17 "${cxxflags[@]}" "$source/tests/installation/principal.cpp" -o "$tmp/pkg" $(pkg) -Wl,-rpath,"$libdir"
-verifier "C++, pkg-config" "$attendu_cxx" "$tmp/pkg"
-
-cmake -S "$source/tests/installation/c" -B "$tmp/cmake_c" -DCMAKE_C_COMPILER="$cc" \
-  -DCMAKE_C_FLAGS="${6:-} -Wall -Wextra -Wpedantic -Werror" -DCMAKE_EXE_LINKER_FLAGS="${liaison_c[*]}" \
-  -DCMAKE_PREFIX_PATH="$prefixe" >/dev/null
-cmake --build "$tmp/cmake_c" >/dev/null
-verifier "C, find_package" "$attendu_c" "$tmp/cmake_c/principal" "7 4 5 -1"
-construire_c "$pc" "$tmp/pkg_c"
-verifier "C, pkg-config" "$attendu_c" "$tmp/pkg_c" "7 4 5 -1"
+consommer installation "$prefixe"
 
 # The header is C11, and C++17 or later, whatever standard the consumer picks.
 "$cc" -std=c11 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -x c "$prefixe/include/ens_dch.h"
@@ -68,7 +57,7 @@ done
 # header says. AddressSanitizer cannot run under an address-space limit.
 if [[ " ${6:-} " != *-fsanitize=* ]]; then
   statut=0
-  (ulimit -v 262144 && exec "$tmp/pkg_c" epuiser) 2>"$tmp/messages" || statut=$?
+  (ulimit -v 262144 && exec "$tmp/installation/pkg_c" epuiser) 2>"$tmp/messages" || statut=$?
   [ "$statut" -eq 134 ] || echouer "C, out of memory: exit status $statut"
   grep -q 'std::bad_alloc' "$tmp/messages" || echouer "C, out of memory: $(cat "$tmp/messages")"
 fi

@@ -1,40 +1,89 @@
 #!/usr/bin/env bash
-# Makes the Debian package of the build, unpacks it into a temporary folder
-# (never onto the system), checks what it holds and its metadata, and builds a
-# C program against what it holds.
-#   paquet.sh BUILD_DIR SOURCE_DIR CC CFLAGS
+# Makes the Debian packages of the build, unpacks them into a temporary folder
+# (never onto the system), checks what each holds and its metadata, and builds
+# the C and C++ consumers against what they hold.
+#   paquet.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
 set -euo pipefail
 build=$1
 source=$2
-cc=$3
-read -r -a cflags <<<"${4:-}"
+cxx=$3
+cc=$5
+read -r -a cxxflags <<<"${4:-}"
+read -r -a cflags <<<"${6:-}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=consommer.sh
 . "$source/tests/consommer.sh"
 
 cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
-deb=$(find "$tmp" -maxdepth 1 -name '*.deb')
-[ -n "$deb" ] || echouer "no .deb made"
-racine=$tmp/racine
-dpkg-deb -x "$deb" "$racine"
-for f in usr/bin/uens usr/share/man/man1/uens.1 usr/include/ens_dch.h; do
-  [ -e "$racine/$f" ] || echouer "not in the package: $f"
-done
-for f in 'libens_dch.*' ens_dchConfig.cmake ens_dchTargets.cmake ens_dch.pc; do
-  [ -n "$(find "$racine/usr" -name "$f")" ] || echouer "not in the package: $f"
-done
-
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echouer "version: $(dpkg-deb -f "$deb" Version)"
-for champ in Package Maintainer Description; do
-  [ -n "$(dpkg-deb -f "$deb" "$champ")" ] || echouer "no $champ field"
-done
-# A program linked to shared libraries depends on their packages; a static one on none.
-if readelf -d "$racine/usr/bin/uens" | grep -q NEEDED; then
-  dpkg-deb -f "$deb" Depends | grep -q 'libc6' || echouer "Depends: $(dpkg-deb -f "$deb" Depends)"
-fi
+partagee=$(sed -n "s/^BUILD_SHARED_LIBS:[A-Z]*=//p" "$build/CMakeCache.txt")
+attendus=(libens-dch-dev uens)
+if [ "$partagee" = ON ]; then attendus=(libens-dch-dev libens-dch1 uens); fi
+obtenus=$(find "$tmp" -maxdepth 1 -name '*.deb' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+[ "$obtenus" = "$(printf "%s_${version}_amd64.deb " "${attendus[@]}")" ] || echouer "packages made: $obtenus"
 
-construire_c "$(dirname "$(find "$racine" -name ens_dch.pc)")" "$tmp/principal"
-verifier "C, from the package" "$attendu_c" "$tmp/principal" "7 4 5 -1"
-echo "package $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+racine=$tmp/racine
+deb() { echo "$tmp/$1_${version}_amd64.deb"; }
+# contenu PACKAGE: the files that the package holds, one a line.
+contenu() { dpkg-deb -c "$(deb "$1")" | awk '$1 !~ /^d/ { print $6 }'; }
+# tient PACKAGE PATTERN: some file of the package matches the extended regex.
+tient() { contenu "$1" | grep -q -E "$2" || echouer "$1 holds nothing like $2"; }
+for paquet in "${attendus[@]}"; do
+  dpkg-deb -x "$(deb "$paquet")" "$racine"
+  [ "$(dpkg-deb -f "$(deb "$paquet")" Version)" = "$version" ] || echouer "$paquet: version"
+  [ "$(dpkg-deb -f "$(deb "$paquet")" Source)" = ens-dch ] || echouer "$paquet: source"
+  tient "$paquet" "^\./usr/share/doc/$paquet/copyright$"
+  tient "$paquet" "^\./usr/share/doc/$paquet/changelog\.gz$"
+done
+
+# What each package holds, and only there.
+tient uens '^\./usr/bin/uens$'
+tient uens '^\./usr/share/man/man1/uens\.1\.gz$'
+for f in '/include/ens_dch\.h$' '/libens_dch\.(a|so)$' '/ens_dchConfig\.cmake$' '/ens_dchTargets\.cmake$' \
+  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$'; do
+  tient libens-dch-dev "$f"
+done
+! contenu uens | grep -q -E 'include|/lib/' || echouer "uens holds development files"
+! contenu libens-dch-dev | grep -q -E '/bin/|\.so\.' || echouer "libens-dch-dev holds run-time files"
+[ -z "$(find "$racine/usr/share/man" -type f ! -name '*.gz')" ] || echouer "an uncompressed manual page"
+for section in uens:education libens-dch-dev:libdevel; do
+  [ "$(dpkg-deb -f "$(deb "${section%%:*}")" Section)" = "${section#*:}" ] || echouer "$section: section"
+done
+
+# Both documents come from the sources: the licence is the one at the top of
+# the tree, and the changelog's last entry is this version.
+for paquet in "${attendus[@]}"; do
+  doc=$racine/usr/share/doc/$paquet
+  head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    echouer "$paquet: copyright is not machine-readable"
+  diff <(sed -n '/^ Permission/,$ { s/^ //; s/^\.$//; p; }' "$doc/copyright") \
+    <(sed -n '/^Permission/,$ p' "$source/LICENSE") >/dev/null || echouer "$paquet: the licence differs from LICENSE"
+  zcat "$doc/changelog.gz" | head -n 1 | grep -q "^ens-dch ($version) " || echouer "$paquet: changelog"
+done
+
+# The program, linked as the build chose: wholly static, or with the C library
+# shared and the C++ run-time linked in, as the package preset does, or with
+# both shared; stripped of its symbols and of the compiler's notes.
+programme=$racine/usr/bin/uens
+option() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+if [ "$(option UENS_STATIQUE)" = ON ] && [ "$partagee" != ON ]; then
+  ! readelf -d "$programme" | grep -q NEEDED || echouer "uens: not static"
+else
+  readelf -d "$programme" | grep -q 'NEEDED.*\[libc\.so\.6\]' || echouer "uens: not linked to the C library"
+  dpkg-deb -f "$(deb uens)" Depends | grep -q 'libc6' || echouer "uens: Depends: $(dpkg-deb -f "$(deb uens)" Depends)"
+  if [ "$(option UENS_CXX_STATIQUE)" = ON ] && [ "$partagee" != ON ]; then
+    ! readelf -d "$programme" | grep -q 'libstdc++' || echouer "uens: the C++ run-time is shared"
+  fi
+fi
+if [ "$partagee" = ON ]; then
+  dpkg-deb -f "$(deb uens)" Depends | grep -q "libens-dch1 (= $version)" || echouer "uens: no dependency on the library"
+fi
+for binaire in "$programme" $(find "$racine/usr/lib" -name 'libens_dch.*' -type f); do
+  ! readelf -S -W "$binaire" | grep -q -E ' \.(comment|note|debug_[a-z]+) ' || echouer "$binaire: unneeded sections"
+done
+! readelf -S -W "$programme" | grep -q ' \.symtab ' || echouer "uens: not stripped"
+
+page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
+consommer paquet "$racine/usr"
+echo "packages ${attendus[*]}: uens depends on $(dpkg-deb -f "$(deb uens)" Depends)"
