@@ -3,14 +3,17 @@
 # short generated sessions, each program spawned afresh for every run:
 #   bench/court.sh [COMMANDS ...]      default: 0 20 200
 # PAIRS (default 300) sets how many alternated pairs each figure is the
-# median of. Both programs must write the same bytes.
+# median of; UENS names the program to time in place of the bench build's,
+# for instance the one that the Debian package holds. Both programs must
+# write the same bytes.
 set -euo pipefail
+uens=${UENS:+$(realpath -- "$UENS")}
 cd "$(dirname "$0")/.."
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target uens uens_generer uens_c uens_comparer >/dev/null
 bench=build/bench/bench
-uens=build/bench/uens/uens
+uens=${uens:-build/bench/uens/uens}
 paires=${PAIRS:-300}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
