@@ -34,28 +34,34 @@ void apres_la_reserve(void* /*valeur*/) {
   remplir(s);
 }
 
-void fil() {
+// Effects: rings in thread storage made before and after the thread's first
+// call; with la_cle, one more built and released by a later key's destructor.
+void fil(bool la_cle) {
   local_d_abord.s = nullptr;  // made, its destructor registered, before the first call
   remplir(local_d_abord);
   thread_local garde local_ensuite;
   remplir(local_ensuite);
-  if (pthread_setspecific(cle_apres, &cle_apres) != 0) std::abort();
+  if (la_cle && pthread_setspecific(cle_apres, &cle_apres) != 0) std::abort();
+}
+
+void lancer(bool la_cle) {
+  std::array<std::thread, 8> fils;
+  for (std::thread& f : fils) f = std::thread(fil, la_cle);
+  for (std::thread& f : fils) f.join();
 }
 
 }  // namespace
 
 int main() {
   local_d_abord.s = nullptr;
-  remplir(statique_d_abord);  // the first call: the library sets its key and its exit handler
+  lancer(false);  // the threads race for the first call, which sets the library's key and exit handler
+  remplir(statique_d_abord);
   remplir(local_d_abord);
   static garde statique_ensuite;
   remplir(statique_ensuite);
   thread_local garde local_ensuite;
   remplir(local_ensuite);
   if (pthread_key_create(&cle_apres, apres_la_reserve) != 0) return 1;
-
-  std::array<std::thread, 8> fils;
-  for (std::thread& f : fils) f = std::thread(fil);
-  for (std::thread& f : fils) f.join();
+  lancer(true);
   return 0;
 }

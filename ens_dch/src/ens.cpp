@@ -34,6 +34,12 @@ struct reserve {
 thread_local reserve liberes{};  // constant, so nothing runs for it at thread start or exit
 
 pthread_key_t cle;
+// The first thread that opens a reserve makes the key and registers the
+// exit handler, under a plain lock: race checkers take the unlocked first
+// read of a static's guard for a race.
+pthread_mutex_t verrou_cle = PTHREAD_MUTEX_INITIALIZER;
+bool cle_essayee = false;  // both under verrou_cle
+bool cle_posee = false;
 
 void fermer(void* r) noexcept {
   reserve& f = *static_cast<reserve*>(r);
@@ -44,14 +50,24 @@ void fermer(void* r) noexcept {
 
 void fermer_a_la_sortie() noexcept { fermer(&liberes); }
 
+// Effects: makes the key and registers the exit handler, both or neither.
+// Returns: whether they are.
+bool poser_cle() {
+  if (pthread_key_create(&cle, fermer) != 0) return false;
+  if (std::atexit(fermer_a_la_sortie) == 0) return true;
+  (void)pthread_key_delete(cle);
+  return false;
+}
+
 // Returns: whether reserves will be emptied at thread and program exit.
 bool cle_prete() {
-  static const bool prete = [] {
-    if (pthread_key_create(&cle, fermer) != 0) return false;
-    if (std::atexit(fermer_a_la_sortie) == 0) return true;
-    (void)pthread_key_delete(cle);
-    return false;
-  }();
+  (void)pthread_mutex_lock(&verrou_cle);
+  if (!cle_essayee) {
+    cle_essayee = true;
+    cle_posee = poser_cle();
+  }
+  const bool prete = cle_posee;
+  (void)pthread_mutex_unlock(&verrou_cle);
   return prete;
 }
 
