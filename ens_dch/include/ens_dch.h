@@ -12,11 +12,11 @@
 // nothing and changed none of its arguments (but the stream that lirens
 // reads, see there). This holds for every call on every thread, its first
 // included. A C++ caller may catch it. A C caller cannot: the C++ run-time
-// then finds no handler and calls std::terminate, which writes on standard
-// error "terminate called after throwing an instance of 'std::bad_alloc'"
-// (or of 'St9bad_alloc', the type's raw name, when there is not even the
-// memory to spell it) and ends the program with SIGABRT; the call never
-// returns, and no set is left half changed.
+// then finds no handler and calls std::terminate, which ends the program
+// with SIGABRT; the call never returns, and no set is left half changed.
+// GNU's run-time first writes on standard error "terminate called after
+// throwing an instance of 'std::bad_alloc'", or of 'St9bad_alloc', the
+// type's raw name, when there is not even the memory to spell it.
 
 // C's names, which C++ has too: the declarations below are read by both.
 // NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using)
