@@ -48,7 +48,15 @@ void fermer(void* r) noexcept {
   while (f.pile != nullptr) delete std::exchange(f.pile, f.pile->suiv);
 }
 
-void fermer_a_la_sortie() noexcept { fermer(&liberes); }
+// Run at exit, or when the library is unloaded: then no thread may run the
+// key's destructor any more, and the other threads' reserves are left.
+void fermer_a_la_sortie() noexcept {
+  fermer(&liberes);
+  (void)pthread_mutex_lock(&verrou_cle);
+  if (cle_posee) (void)pthread_key_delete(cle);
+  cle_posee = false;
+  (void)pthread_mutex_unlock(&verrou_cle);
+}
 
 // Effects: makes the key and registers the exit handler, both or neither.
 // Returns: whether they are.
