@@ -16,13 +16,13 @@ namespace {
 // command of a session builds and drops rings of up to fifty nodes, and a
 // trip through the heap costs as much as all the rest of its work.
 //
-// The reserve has no destructor: the C library would have to allocate to
-// run it at thread exit, and aborts when it cannot. Instead a key empties
-// it when its thread ends, and an atexit handler in the thread that ends
-// the program, whose keys are never run. Setting either can fail, softly:
-// the thread, or every thread, then keeps no reserve. Once emptied, a
-// reserve stays closed, so that rings released later (by owners of static
-// or thread storage destroyed after it) go straight back to the heap.
+// The reserve has no destructor, which the C library would have to allocate
+// for at the thread's first call, and abort when it cannot. A key's
+// destructor empties it when its thread ends, and an exit handler in the
+// thread that ends the program, whose keys never run. Either may fail to be
+// set, softly: that thread, or every thread, then keeps no reserve. An
+// emptied reserve stays closed, so that rings released after it (by owners
+// of static or thread storage destroyed later) go straight to the heap.
 constexpr std::size_t borne_reserve = 4096;
 
 struct reserve {
