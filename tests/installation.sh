@@ -24,7 +24,7 @@ for f in bin/uens include/ens_dch.h share/man/man1/uens.1.gz share/man/man3/ens_
   [ -e "$prefixe/$f" ] || echouer "not installed: $f"
 done
 # Debian's own documents go in the packages only.
-[ ! -e "$prefixe/share/doc" ] && [ ! -e "$prefixe/share/lintian" ] || echouer "Debian's documents installed"
+if [ -e "$prefixe/share/doc" ] || [ -e "$prefixe/share/lintian" ]; then echouer "Debian's documents installed"; fi
 sortie=$(printf 'i\nk\nq\n' | env -u LD_LIBRARY_PATH "$prefixe/bin/uens") || echouer "installed uens failed"
 grep -q '^Cardinalite : 50$' <<<"$sortie" || echouer "installed uens: unexpected output"
 
