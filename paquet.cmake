@@ -23,7 +23,8 @@ if(BUILD_SHARED_LIBS)
   list(APPEND CPACK_COMPONENTS_ALL bibliotheque)
 endif()
 
-# One Debian package for each component, named and sorted as Debian does.
+# One Debian package for each component, named and put in a section as
+# Debian does.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE ens-dch)
