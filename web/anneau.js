@@ -6,8 +6,8 @@
 // the end of a row to the start of the next one run through the gap between
 // the rows, and the two that close the ring (the head's prec and the first
 // node's suiv) go round above everything. The handle is a variable box with
-// an arrow to the head. A ring of more than `plein` nodes is drawn compact:
-// the head's prec, the head's suiv and the head, and how many stand between.
+// an arrow to the head. A long ring is drawn compact: the head's prec, the
+// head's suiv and the head, and how many stand between.
 //
 // The drawing is never scaled down to fit (its frame scrolls), so that every
 // value keeps its size whatever the ring's.
@@ -41,7 +41,7 @@ function texte(parent, x, y, classe, contenu) {
   return t;
 }
 
-export const hex = (adresse) => `0x${adresse.toString(16)}`;
+const hex = (adresse) => `0x${adresse.toString(16)}`;
 
 // A path through points, its corners rounded; it starts and ends exactly at
 // the first and last points.
@@ -71,8 +71,8 @@ function fleche(parent, points, attributs) {
   element('path', { d: trace(points), class: 'trait' }, g);
   const fin = points[points.length - 1];
   const base = vers(fin, points[points.length - 2], POINTE);
-  const nx = ((fin.y - base.y) / POINTE) * (POINTE / 2);
-  const ny = ((base.x - fin.x) / POINTE) * (POINTE / 2);
+  const nx = (fin.y - base.y) / 2;  // half the base, square to the path
+  const ny = (base.x - fin.x) / 2;
   element('path', { d: `M ${fin.x} ${fin.y} L ${base.x + nx} ${base.y + ny} L ${base.x - nx} ${base.y - ny} Z`,
     class: 'pointe' }, g);
   return g;
@@ -147,7 +147,7 @@ function maillon(parent, p, place, noeud, options) {
   if (noeud.tete) classes.push('tete');
   if (noeud.nouveau) classes.push('nouveau');
   if (noeud.ancienneTete) classes.push('ancienne-tete');
-  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-i': noeud.i }, parent);
+  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val }, parent);
   const [x, y] = [p.x(place), p.y(place)];
   element('title', {}, g).textContent =
     `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
@@ -210,9 +210,9 @@ function retire(parent, p, r) {
 
 // The text that names a drawing: the set in display order and its head;
 // when court, no more than the first and last few values of a long ring.
-export function resume(vue, court = false) {
+export function resume(vue, nom, court = false) {
   const n = vue.taille;
-  if (n === 0) return '[ ], e vaut NULL';
+  if (n === 0) return `[ ], ${nom} vaut NULL`;
   const valeurs = vue.noeuds.map((m) => m.val);
   const tete = valeurs[valeurs.length - 1];
   if (vue.compact) return `forme compacte, ${n} maillons : [ ${valeurs[0]} … ${valeurs[1]} ${tete} ], tête ${tete}`;
@@ -226,7 +226,7 @@ export function resume(vue, court = false) {
 // display order, each { i, adr, prec, suiv, iPrec, iSuiv, val, tete,
 // nouveau, ancienneTete } (iPrec, iSuiv: the display index of the node that
 // the link points at). options: { largeur (px available), echelle, nom (of
-// the handle), adresses }.
+// the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
   svg.replaceChildren();
   const echelle = options.echelle ?? 1;
@@ -250,7 +250,7 @@ export function dessiner(svg, vue, options) {
   if (vue.compact) reste(svg, (p.x(0) + L + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
   const xTete = n === 0 ? p.x0 : p.x(place(n - 1)) + L / 2 - 20;
-  const yPoignee = (n === 0 ? p.y0 : p.bas) + 24;
+  const yPoignee = n === 0 ? p.y0 : p.bas + 24;
   poignee(svg, xTete, yPoignee, options.nom, n === 0 ? null : { y: p.y(place(n - 1)) + H });
   let hauteur = yPoignee + 22 + 10;
   if (vue.compact) {
@@ -262,5 +262,5 @@ export function dessiner(svg, vue, options) {
   svg.setAttribute('viewBox', `0 0 ${largeur} ${hauteur}`);
   svg.setAttribute('width', largeur * echelle);
   svg.setAttribute('height', hauteur * echelle);
-  svg.setAttribute('aria-label', `${options.titre} : ${resume(vue)}`);
+  svg.setAttribute('aria-label', `${options.titre} : ${resume(vue, options.nom)}`);
 }

@@ -57,7 +57,9 @@ function retrait(v, avant) {
 function nouveaux(v) {
   const k = v.noeuds.filter((m) => m.nouveau).length;
   if (k === 0) return '';
-  if (k === v.noeuds.length && !v.compact) return k === 1 ? ' Le maillon est nouveau.' : ' Tous les maillons sont nouveaux.';
+  if (k === v.noeuds.length && !v.compact) {
+    return k === 1 ? ' Le maillon est nouveau.' : ' Tous les maillons sont nouveaux.';
+  }
   return k === 1 ? ' 1 maillon nouveau.' : ` ${k} maillons nouveaux parmi ceux dessinés.`;
 }
 
@@ -75,7 +77,7 @@ function changements(ecran) {
         : ` La tête est passée de ${r.teteAvant} à ${v.noeuds[v.noeuds.length - 1].val}.`;
     }
   }
-  if (ecran.operande) t += ` Second ensemble lu : ${resume(ecran.operande, true)}.`;
+  if (ecran.operande) t += ` Second ensemble lu : ${resume(ecran.operande, 'autre', true)}.`;
   return t;
 }
 
@@ -144,7 +146,8 @@ export class historique {
       { largeur, nom: 'e', adresses: this.adresses, titre: 'Ensemble courant' });
     this.el.figureOperande.hidden = !ecran.operande;
     if (ecran.operande) {
-      dessiner(this.el.operande, ecran.operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE, titre: 'Second ensemble lu par la commande' });
+      dessiner(this.el.operande, ecran.operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE,
+        titre: 'Second ensemble lu par la commande' });
     } else {
       this.el.operande.replaceChildren();
     }
@@ -153,7 +156,7 @@ export class historique {
     this.el.precedent.disabled = k === 0;
     this.el.suivant.disabled = dernier;
     this.el.dernier.disabled = dernier;
-    this.el.resume.textContent = `Ensemble courant : ${resume(ecran.courant, true)}.${changements(ecran)}`;
+    this.el.resume.textContent = `Ensemble courant : ${resume(ecran.courant, 'e', true)}.${changements(ecran)}`;
     this.voirChangement();
   }
 
