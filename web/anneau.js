@@ -249,7 +249,7 @@ export function dessiner(svg, vue, options) {
   }
   if (vue.compact) reste(svg, (p.x(0) + L + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
-  const xTete = n === 0 ? p.x0 : p.x(place(n - 1)) + L / 2 - 20;
+  const xTete = Math.max(n === 0 ? p.x0 : p.x(place(n - 1)) + L / 2 - 20, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
   poignee(svg, xTete, yPoignee, options.nom, n === 0 ? null : { y: p.y(place(n - 1)) + H });
   let hauteur = yPoignee + 22 + 10;

@@ -218,6 +218,7 @@ const commandes = [
     nouveaux: (avant, apres) => [apres.length - 1] },
   { nom: 'c of the head', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n5', nouveaux: aucun, retire: '5' },
   { nom: 'c of another node', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n3', nouveaux: aucun, retire: '3' },
+  { nom: 'c of the only node', avant: 'a\n7 -1', commande: 'c\n7', nouveaux: aucun, retire: '7' },
   { nom: 'c of a value not held', avant: 'a\n1 2 3 -1', commande: 'c\n9', nouveaux: aucun },
   { nom: 'd changes nothing', avant: 'a\n1 2 3 -1', commande: 'd\n2', nouveaux: aucun },
   { nom: 'e makes a new ring', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1', nouveaux: tous, operande: true },
