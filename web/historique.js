@@ -10,7 +10,7 @@ const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its
 
 // The addresses of a ring's nodes in display order, from the head's prec to
 // the head, walking prec as the display does, and their values.
-function parcourir(module, quel) {
+export function parcourir(module, quel) {
   const tete = module._uens_tete(quel) >>> 0;
   const ordre = [];
   const valeurs = [];
@@ -27,7 +27,7 @@ function parcourir(module, quel) {
 // What the drawing shows of a ring walked as above: each node drawn with the
 // links that it holds, and which of them did not exist before (by address:
 // avant is the set of the addresses that the previous screen's ring held).
-function vue(module, anneau, avant) {
+export function vue(module, anneau, avant) {
   const n = anneau.ordre.length;
   const index = new Map(anneau.ordre.map((adr, i) => [adr, i]));
   const dessines = n > PLEIN ? [0, n - 2, n - 1] : [...Array(n).keys()];

@@ -189,6 +189,7 @@ const tailles = [
   { n: 2, lignes: 'a\n7 8 -1' },
   { n: 3, lignes: 'a\n3 1 2 -1' },
   { n: 30, lignes: `a\n${[...Array(30).keys()].map((k) => ((k * 7) % 30) + 1).join(' ')} -1` },
+  { n: 30, largeur: 760 },
   { n: 50, lignes: 'i' },
   { n: 150, lignes: [...Array(100).keys()].map((k) => `b\n${1000 + k}`).join('\n'), ecrans: 100 },
   { n: 200, lignes: [...Array(50).keys()].map((k) => `b\n${65000 + k}`).join('\n'), ecrans: 50 },
@@ -197,13 +198,39 @@ const tailles = [
 
 test('rings of every size are drawn link by link, none overlapping, every value readable', async (t) => {
   const page = await ouvrir();
-  for (const { n, lignes, ecrans } of tailles) {
-    await t.test(`${n} nodes`, async () => {
+  for (const { n, lignes, ecrans, largeur } of tailles) {
+    await t.test(`${n} nodes${largeur ? `, the page ${largeur} px wide` : ''}`, async () => {
       if (lignes) await taper(page, lignes, ecrans);
+      await page.setViewportSize({ width: largeur ?? 1360, height: 900 });
       const { valeurs } = await verifierCourant(page, `${n} nodes`);
       assert.equal(valeurs.length, n);
     });
   }
+  await page.close();
+});
+
+test('the links drawn are those that the nodes hold, not those that the display order implies', async () => {
+  const page = await ouvrir();
+  await page.evaluate(async () => {
+    const { parcourir, vue } = await import('./historique.js');
+    const { dessiner } = await import('./anneau.js');
+    // Display order 8, 16, 24 (the head), walking prec; 16's suiv skips 8.
+    const noeuds = {
+      8: { prec: 16, suiv: 24, val: 1 }, 16: { prec: 24, suiv: 24, val: 2 }, 24: { prec: 8, suiv: 16, val: 3 } };
+    const memoire = { _uens_tete: () => 24, _uens_prec: (m) => noeuds[m].prec, _uens_suiv: (m) => noeuds[m].suiv,
+      _uens_val: (m) => noeuds[m].val };
+    const anneau = vue(memoire, parcourir(memoire, 0), new Set());
+    dessiner(document.getElementById('anneau'), anneau, { largeur: 600, nom: 'e', titre: 'Essai' });
+  });
+  const dessin = await lire(page, 'courant');
+  assert.deepEqual(dessin.noeuds.map((m) => m.val), ['1', '2', '3']);
+  const suiv = dessin.liens.filter((l) => l.sorte === 'suiv').map((l) => `${l.de}->${l.vers}`).sort();
+  assert.deepEqual(suiv, ['0->2', '1->2', '2->1']);
+  const faux = dessin.liens.find((l) => l.sorte === 'suiv' && l.de === 1);
+  assert.ok(ecart(faux.debut, dessin.noeuds[1].boite) <= 1);
+  assert.ok(surBord(faux.fin, dessin.noeuds[2].boite));
+  assert.ok(ecart(faux.fin, dessin.noeuds[0].boite) > 5);
+  verifierPointe(faux, 'the suiv of 1');
   await page.close();
 });
 
