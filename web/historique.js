@@ -177,6 +177,7 @@ export class historique {
   // Saves the drawing shown as a file that stands alone, with its styles.
   enregistrer() {
     const copie = this.el.courant.cloneNode(true);
+    copie.removeAttribute('aria-describedby');  // the page's summary is not in the file
     const feuille = [...document.styleSheets].find((f) => f.href?.endsWith('/anneau.css'));
     const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
     style.textContent = feuille ? [...feuille.cssRules].map((r) => r.cssText).join('\n') : '';
