@@ -6,6 +6,7 @@
 import { dessiner, resume } from './anneau.js';
 
 const PLEIN = 200;  // past this many nodes a ring is drawn compact
+const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
 
 // The addresses of a ring's nodes in display order, from the head's prec to
@@ -112,6 +113,7 @@ export class historique {
   // A new session: no screen yet.
   vider() {
     this.ecrans = [];
+    this.oublies = 0;  // screens dropped from the start
     this.indice = -1;
     this.avant = { ordre: [], valeurs: [], adresses: new Set() };
     this.autresLus = 0;
@@ -134,6 +136,11 @@ export class historique {
     this.avant = { ...anneau, adresses: new Set(anneau.ordre) };
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push({ courant, operande });
+    if (this.ecrans.length > GARDES) {
+      this.ecrans.shift();
+      ++this.oublies;
+      this.indice = Math.max(this.indice - 1, 0);
+    }
     this.montrer(suivre ? this.ecrans.length - 1 : this.indice);
   }
 
@@ -152,8 +159,10 @@ export class historique {
       this.el.operande.replaceChildren();
     }
     const dernier = k === this.ecrans.length - 1;
-    this.el.numero.textContent = `Écran ${k + 1} sur ${this.ecrans.length}${dernier ? '' : ' (passé)'}`;
+    const [numero, total] = [this.oublies + k + 1, this.oublies + this.ecrans.length];
+    this.el.numero.textContent = `Écran ${numero} sur ${total}${dernier ? '' : ' (passé)'}`;
     this.el.precedent.disabled = k === 0;
+    this.el.precedent.title = this.oublies && k === 0 ? `Les ${this.oublies} premiers écrans ne sont plus gardés.` : '';
     this.el.suivant.disabled = dernier;
     this.el.dernier.disabled = dernier;
     this.el.resume.textContent = `Ensemble courant : ${resume(ecran.courant, 'e', true)}.${changements(ecran)}`;

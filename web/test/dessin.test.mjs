@@ -329,6 +329,22 @@ test('the history steps back and forth through the screens while the terminal st
   await page.close();
 });
 
+test('the history keeps the last thousand screens', async () => {
+  const page = await ouvrir();
+  await taper(page, `a\n1 2 -1\nb\n3\nb\n4\n${'k\n'.repeat(998)}d\n2`, 1002);
+  const retours = await page.$eval('#ecran-precedent', (bouton) => {
+    let n = 0;
+    for (; !bouton.disabled; ++n) bouton.click();
+    return n;
+  });
+  assert.equal(retours, 999);
+  assert.match(await page.textContent('#ecran-numero'), /^Écran 4 sur 1003 \(passé\)/);
+  const dessin = await lire(page, 'courant');
+  assert.deepEqual(dessin.noeuds.map((m) => [m.val, m.nouveau]),
+    [['1', false], ['2', false], ['3', false], ['4', true]]);
+  await page.close();
+});
+
 test('the addresses show on demand: b keeps the nodes in place, e copies them', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n1 2 3 -1');
