@@ -103,10 +103,16 @@ export class historique {
       this.montrer(this.indice);
     });
     this.el.enregistrer.addEventListener('click', () => this.enregistrer());
-    let largeur = 0;
-    new ResizeObserver(() => {
-      if (this.el.cadre.clientWidth !== largeur && this.ecrans.length) this.montrer(this.indice);
-      largeur = this.el.cadre.clientWidth;
+    // The frame's size, kept from here rather than read for each screen,
+    // which would lay the whole page out again each time.
+    this.largeur = 0;
+    this.hauteur = 0;
+    new ResizeObserver(([cadre]) => {
+      const largeur = cadre.contentRect.width;
+      this.hauteur = cadre.contentRect.height;
+      if (largeur === this.largeur) return;
+      this.largeur = largeur;
+      if (this.ecrans.length) this.montrer(this.indice);
     }).observe(this.el.cadre);
   }
 
@@ -148,7 +154,7 @@ export class historique {
     if (k < 0 || k >= this.ecrans.length) return;
     this.indice = k;
     const ecran = this.ecrans[k];
-    const largeur = this.el.cadre.clientWidth;
+    const largeur = this.largeur || this.el.cadre.clientWidth;
     dessiner(this.el.courant, ecran.courant,
       { largeur, nom: 'e', adresses: this.adresses, titre: 'Ensemble courant' });
     this.el.figureOperande.hidden = !ecran.operande;
@@ -166,7 +172,14 @@ export class historique {
     this.el.suivant.disabled = dernier;
     this.el.dernier.disabled = dernier;
     this.el.resume.textContent = `Ensemble courant : ${resume(ecran.courant, 'e', true)}.${changements(ecran)}`;
-    this.voirChangement();
+    const defile = Number(this.el.courant.getAttribute('height')) > this.hauteur;
+    if (defile && !this.voirPrevu) {  // once a frame, however many screens come in it
+      this.voirPrevu = true;
+      requestAnimationFrame(() => {
+        this.voirPrevu = false;
+        this.voirChangement();
+      });
+    }
   }
 
   // Scrolls the frame, not the page, to the first node made by the command,
