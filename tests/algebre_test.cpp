@@ -146,6 +146,43 @@ INSTANTIATE_TEST_SUITE_P(Cas, Comparaison,
                                          cas_inclu{"ref_et_comp_vide", valeurs(1, 50), valeurs(50, 1), true, true}),
                          [](const testing::TestParamInfo<cas_inclu>& i) { return std::string(i.param.nom); });
 
+// A comparison that stops before it has looked at every value must still
+// leave nothing behind that the next one could take for a value held: a
+// large ring, then [ 5 ] against [ 5 v ] for a value v that the large ring
+// held, on both sides of where clearing the whole map becomes cheaper.
+struct cas_arret {
+  const char* nom;
+  int taille;                    // the large ring holds 1000 to 1000 + taille - 1
+  std::vector<std::uint16_t> b;  // the ring tested against it
+};
+
+void PrintTo(const cas_arret& c, std::ostream* os) { *os << c.nom; }
+
+class ApresUnArret : public testing::TestWithParam<cas_arret> {};
+
+TEST_P(ApresUnArret, LaComparaisonSuivanteNeVoitRienDuGrandAnneau) {
+  const cas_arret& c = GetParam();
+  const garde grand(construire(valeurs(1000, 1000 + c.taille - 1)));
+  const garde b(construire(c.b));
+  const garde cinq(construire({5}));
+  for (const std::uint16_t v : avant(grand.s)) {
+    ASSERT_EQ(inclu(grand.s, b.s), simple::inclu(grand.s, b.s));
+    ASSERT_EQ(eg(b.s, grand.s), simple::eg(b.s, grand.s));
+    const garde cinq_et_v(construire({v, 5}));
+    ASSERT_FALSE(inclu(cinq.s, cinq_et_v.s)) << v;
+    ASSERT_FALSE(eg(cinq.s, cinq_et_v.s)) << v;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ApresUnArret,
+                         testing::Values(cas_arret{"petit_trouve_a_la_tete", 20, {1019}},
+                                         cas_arret{"petit_trouve_au_milieu", 20, {1019, 1010}},
+                                         cas_arret{"petit_manque_a_la_fin", 20, {1019, 1003, 7}},
+                                         cas_arret{"grand_trouve_au_milieu", 3000, {3999, 2500}},
+                                         cas_arret{"grand_trouve_au_bout", 3000, {3999, 1000}},
+                                         cas_arret{"grand_manque_a_la_fin", 3000, {3999, 1500, 7}}),
+                         [](const testing::TestParamInfo<cas_arret>& i) { return std::string(i.param.nom); });
+
 }  // namespace
 
 namespace {
@@ -216,7 +253,12 @@ INSTANTIATE_TEST_SUITE_P(Limites, CommeLaReference,
                                          cas_reference{"egaux", {1, 2, 3}, {1, 2, 3}},
                                          cas_reference{"egaux_autre_ordre", {1, 2, 3}, {3, 1, 2}},
                                          cas_reference{"hors_reference", {0, 51, 65535, 3}, {65535, 3, 60000}},
-                                         cas_reference{"reference_entiere", valeurs(1, 50), valeurs(50, 1)}),
+                                         cas_reference{"reference_entiere", valeurs(1, 50), valeurs(50, 1)},
+                                         cas_reference{"doublon_repris_apres_la_tete", {1, 2, 1, 3, 1}, {3, 1, 1}},
+                                         cas_reference{"doublon_repris_en_faisant_le_tour", {5, 1, 5, 2, 5}, {2, 5, 5, 5, 5}},
+                                         cas_reference{"doublons_alternes", {1, 2, 1, 2, 1, 2}, {2, 1, 2, 3, 1}},
+                                         cas_reference{"doublon_seul_reste", {4, 4, 9, 4}, {9, 4, 4}},
+                                         cas_reference{"doublon_hors_de_b_en_tete", {1, 1, 2, 3}, {2, 3}}),
                          [](const testing::TestParamInfo<cas_reference>& i) { return std::string(i.param.nom); });
 
 struct cas_hasard {
@@ -267,7 +309,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, AuHasard,
                                          cas_hasard{"grand_et_petit_distincts", 65535, 60, 65536, true},
                                          cas_hasard{"petit_et_grand_repetes", 60, 65535, 300, false},
                                          cas_hasard{"grand_et_petit_repetes", 65535, 60, 65536, false},
-                                         cas_hasard{"grand_et_petit_tres_repetes", 65535, 60, 100, false}),
+                                         cas_hasard{"grand_et_petit_tres_repetes", 65535, 60, 100, false},
+                                         cas_hasard{"moyens_tres_repetes", 3000, 3000, 40, false},
+                                         cas_hasard{"moyens_quelques_doublons", 3000, 3000, 60000, false},
+                                         cas_hasard{"petit_repete_et_grand", 300, 4000, 200, false}),
                          [](const testing::TestParamInfo<cas_hasard>& i) { return std::string(i.param.nom); });
 
 }  // namespace

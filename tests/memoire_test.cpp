@@ -4,12 +4,14 @@
 // reuse go back to the heap when the thread ends, before the count is read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogue.h"
 #include "ens_dch.h"
@@ -105,6 +107,8 @@ void compter(F f) {
 struct cas_operation {
   const char* nom;
   ens (*operation)(ens, ens);
+  std::vector<std::uint16_t> a = {1, 2, 3, 4, 5, 60};
+  std::vector<std::uint16_t> b = {6, 4, 2, 7};
 };
 
 void PrintTo(const cas_operation& c, std::ostream* os) { *os << c.nom; }
@@ -116,8 +120,8 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
   for (bool leve = true; leve; ++n) {
     bool intacts = false;
     compter([&] {
-      const garde a(construire({1, 2, 3, 4, 5, 60}));
-      const garde b(construire({6, 4, 2, 7}));
+      const garde a(construire(GetParam().a));
+      const garde b(construire(GetParam().b));
       const std::string a_avant = texte(a.s);
       const std::string b_avant = texte(b.s);
       const maillon* tete_a = a.s;
@@ -143,6 +147,7 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
 INSTANTIATE_TEST_SUITE_P(Cas, Operation,
                          testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter},
                                          cas_operation{"diff", diff},
+                                         cas_operation{"diff_doublons", diff, {1, 2, 1, 4, 2, 60}, {6, 2, 1, 2}},
                                          cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
                                          cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
                                          cas_operation{"lirens",

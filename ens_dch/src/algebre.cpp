@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "anneau.h"
 #include "ens_dch.h"
@@ -22,6 +26,7 @@ class carte {
     return nouveau;
   }
   void effacer(std::uint16_t v) noexcept { mots_[v / 64] &= ~bit(v); }
+  void vider() noexcept { mots_.fill(0); }
 
  private:
   static std::uint64_t bit(std::uint16_t v) noexcept { return std::uint64_t{1} << (v % 64); }
@@ -49,6 +54,53 @@ class effacement {
   carte& c_;
   ens a_;
   ens b_;
+};
+
+// Marks the values of a ring in a map only as far as each test needs:
+// walking on from where the last test stopped, round the ring once. On every
+// path out it clears what it marked, by walking again or, when that is
+// longer, by clearing the whole map.
+class marques_a_la_demande {
+ public:
+  // Requires: c is clear. Effects: marks depart's value.
+  marques_a_la_demande(carte& c, const maillon* depart) noexcept : c_(c), depart_(depart), prochain_(depart->suiv) {
+    c_.marquer(depart->val);
+  }
+  marques_a_la_demande(const marques_a_la_demande&) = delete;
+  marques_a_la_demande& operator=(const marques_a_la_demande&) = delete;
+  ~marques_a_la_demande() {
+    if (marques_ > seuil) {
+      c_.vider();
+      return;
+    }
+    const maillon* n = depart_;
+    do {
+      c_.effacer(n->val);
+      n = n->suiv;
+    } while (n != prochain_);
+  }
+
+  // Returns: whether the ring holds v.
+  bool tient(std::uint16_t v) noexcept {
+    if (c_.tient(v)) return true;
+    while (prochain_ != depart_) {
+      const std::uint16_t w = prochain_->val;
+      c_.marquer(w);
+      ++marques_;
+      prochain_ = prochain_->suiv;
+      if (w == v) return true;
+    }
+    return false;
+  }
+
+ private:
+  // Beyond this many nodes, clearing the whole map (1,024 words) is the
+  // shorter way.
+  static constexpr std::size_t seuil = 256;
+  carte& c_;
+  const maillon* depart_;
+  const maillon* prochain_;  // the next node to mark; depart_ once all are
+  std::size_t marques_ = 0;
 };
 
 // Effects: marks the values of s in c. Returns: whether s holds no value twice.
@@ -99,13 +151,105 @@ ens retrancher(Source source, Tenu tenu, ens b, carte& vus) {
   return tete != nullptr ? tete : r;
 }
 
-// Returns: the same ring as retrancher, by removing the nodes one by one;
-// for a ring that holds a value twice, where which node goes depends on
-// where every earlier removal left the head.
-ens retrancher_un_a_un(ens a, ens b) {
-  garde c(copie(a));
-  parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
-  return c.lacher();
+// Effects: calls f(node) for each node of s in the forward order of its
+// copy: from s->prec along prec.
+template <class F>
+void parcourir_copie(ens s, F f) {
+  if (s == nullptr) return;
+  const maillon* fin = s->prec;
+  const maillon* n = fin;
+  do {
+    f(n);
+    n = n->prec;
+  } while (n != fin);
+}
+
+// The nodes of the copy of a ring whose values another ring holds, sorted
+// by value, then by position in the copy's forward order; each is there
+// until a removal takes it.
+class occurrences {
+ public:
+  // Effects: lists the nodes of the copy of a whose values dans_b holds.
+  occurrences(ens a, const carte& dans_b) {
+    parcourir_copie(a, [&](const maillon* n) {
+      if (dans_b.tient(n->val)) cles_.push_back(cle(n->val, noeuds_));
+      ++noeuds_;
+    });
+    std::sort(cles_.begin(), cles_.end());
+    suivant_.resize(cles_.size() + 1);
+    for (std::size_t i = 0; i < suivant_.size(); ++i) suivant_[i] = i;
+  }
+
+  // Returns: the number of nodes of the copy.
+  [[nodiscard]] std::uint64_t noeuds() const noexcept { return noeuds_; }
+
+  // Effects: takes the first node holding v at or after position depart,
+  // or failing that the first holding v, as supp does from a head there.
+  // Returns: its position, or nothing when every node holding v is taken.
+  std::optional<std::uint64_t> prendre(std::uint16_t v, std::uint64_t depart) noexcept {
+    const auto debut = std::lower_bound(cles_.cbegin(), cles_.cend(), cle(v, 0));
+    const std::size_t fin = indice(std::lower_bound(debut, cles_.cend(), cle(v + 1U, 0)));
+    std::size_t i = restant(indice(std::lower_bound(debut, cles_.cbegin() + static_cast<std::ptrdiff_t>(fin), cle(v, depart))));
+    if (i >= fin) i = restant(indice(debut));
+    if (i >= fin) return std::nullopt;
+    suivant_[i] = i + 1;
+    return cles_[i] & masque;
+  }
+
+ private:
+  static constexpr std::uint64_t masque = (std::uint64_t{1} << 48) - 1;
+  static std::uint64_t cle(std::uint32_t v, std::uint64_t position) noexcept {
+    return std::uint64_t{v} << 48 | position;
+  }
+  [[nodiscard]] std::size_t indice(std::vector<std::uint64_t>::const_iterator it) const noexcept {
+    return static_cast<std::size_t>(it - cles_.cbegin());
+  }
+  // Returns: the first index from i on whose node is not taken, or the
+  // size of the list when there is none.
+  std::size_t restant(std::size_t i) noexcept {
+    while (suivant_[i] != i) {
+      suivant_[i] = suivant_[suivant_[i]];  // halves the path for the next search
+      i = suivant_[i];
+    }
+    return i;
+  }
+
+  std::uint64_t noeuds_ = 0;
+  std::vector<std::uint64_t> cles_;
+  // suivant_[i] == i while the node at index i is there; otherwise an index
+  // closer to the next one that is.
+  std::vector<std::size_t> suivant_;
+};
+
+// Returns: the same ring as retrancher, for an a that may hold a value
+// twice: then which node each removal takes depends on where the earlier
+// ones left the head. Effects: uses dans_b, which must be clear, and leaves
+// b's values marked in it.
+ens retrancher_doubles(ens a, ens b, carte& dans_b) {
+  marquer(dans_b, b);
+  occurrences noeuds(a, dans_b);
+  std::vector<bool> retires(noeuds.noeuds());
+  std::optional<std::uint64_t> dernier;
+  parcourir(b, [&](const maillon* n) {
+    if (const auto p = noeuds.prendre(n->val, dernier ? *dernier + 1 : 0)) {
+      retires[*p] = true;
+      dernier = p;
+    }
+  });
+  // As in retrancher: a's forward order is the reverse of the copy's.
+  garde c;
+  ens tete = nullptr;
+  std::uint64_t p = noeuds.noeuds();
+  parcourir(a, [&](const maillon* n) {
+    --p;
+    if (!retires[p]) {
+      c.s = ins(c.s, n->val);
+    } else if (p == dernier) {
+      tete = c.s;
+    }
+  });
+  const ens r = c.lacher();
+  return tete != nullptr ? tete : r;
 }
 
 }  // namespace
@@ -137,7 +281,7 @@ ens diff(ens a, ens b) {
   carte& vus = cartes[1];
   const effacement e(dans_a, a);
   const effacement f(vus, b);
-  if (!marquer(dans_a, a)) return retrancher_un_a_un(a, b);
+  if (!marquer(dans_a, a)) return retrancher_doubles(a, b, vus);
   return retrancher([a](auto f) { parcourir(a, [&f](const maillon* n) { f(n->val); }); },
                     [&dans_a](std::uint16_t v) { return dans_a.tient(v); }, b, vus);
 }
@@ -154,19 +298,13 @@ ens comp(ens a) {
 }
 
 bool inclu(ens a, ens b) {
-  carte& dans_a = cartes[0];
-  const effacement e(dans_a, a);
-  marquer(dans_a, a);
+  if (b == nullptr) return true;
+  // The first value is looked for as the plain walk does, so that a set
+  // that lacks it costs no more than that walk.
+  const maillon* premier = anneau::chercher(a, b->val);
+  if (premier == nullptr) return false;
+  marques_a_la_demande dans_a(cartes[0], premier);
   return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
 }
 
-bool eg(ens a, ens b) {
-  carte& dans_a = cartes[0];
-  carte& dans_b = cartes[1];
-  const effacement e(dans_a, a);
-  const effacement f(dans_b, b);
-  marquer(dans_a, a);
-  marquer(dans_b, b);
-  auto absent = [](const carte& c) { return [&c](const maillon* n) { return !c.tient(n->val); }; };
-  return anneau::trouver(b, absent(dans_a)) == nullptr && anneau::trouver(a, absent(dans_b)) == nullptr;
-}
+bool eg(ens a, ens b) { return inclu(a, b) && inclu(b, a); }
