@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -13,8 +14,9 @@ using anneau::parcourir;
 namespace {
 
 // A set of 16-bit values, one bit each. Every operation leaves the maps it
-// used clear again, by walking again the rings that it marked, so that no
-// operation costs more than the sizes of its rings.
+// used clear again, by walking again the rings that it marked (or clearing
+// the whole map when that is shorter), so that no operation costs more than
+// the sizes of its rings.
 class carte {
  public:
   [[nodiscard]] bool tient(std::uint16_t v) const noexcept { return (mots_[v / 64] & bit(v)) != 0; }
@@ -33,8 +35,8 @@ class carte {
   std::array<std::uint64_t, 65536 / 64> mots_;
 };
 
-// Per thread, so that the library allocates nothing but nodes; clear from
-// the start, as thread storage is.
+// Per thread, so that no operation allocates a map; clear from the start,
+// as thread storage is.
 thread_local std::array<carte, 2> cartes;
 
 // Clears, on every path out of an operation, an exception included, what
@@ -166,18 +168,22 @@ void parcourir_copie(ens s, F f) {
 
 // The nodes of the copy of a ring whose values another ring holds, sorted
 // by value, then by position in the copy's forward order; each is there
-// until a removal takes it.
+// until a removal takes it. They stand in buckets by the top bits of their
+// values, about as many buckets as nodes, so that finding a value's nodes
+// takes a look at its bucket.
 class occurrences {
  public:
   // Effects: lists the nodes of the copy of a whose values dans_b holds.
   occurrences(ens a, const carte& dans_b) {
+    std::vector<std::uint64_t> lues;
     parcourir_copie(a, [&](const maillon* n) {
-      if (dans_b.tient(n->val)) cles_.push_back(cle(n->val, noeuds_));
+      if (dans_b.tient(n->val)) lues.push_back(cle(n->val, noeuds_));
       ++noeuds_;
     });
-    std::sort(cles_.begin(), cles_.end());
+    while (decalage_ > 0 && (std::size_t{1} << (16 - decalage_)) < lues.size()) --decalage_;
+    ranger(lues);
     suivant_.resize(cles_.size() + 1);
-    for (std::size_t i = 0; i < suivant_.size(); ++i) suivant_[i] = i;
+    std::iota(suivant_.begin(), suivant_.end(), std::size_t{0});
   }
 
   // Returns: the number of nodes of the copy.
@@ -187,11 +193,14 @@ class occurrences {
   // or failing that the first holding v, as supp does from a head there.
   // Returns: its position, or nothing when every node holding v is taken.
   std::optional<std::uint64_t> prendre(std::uint16_t v, std::uint64_t depart) noexcept {
-    const auto debut = std::lower_bound(cles_.cbegin(), cles_.cend(), cle(v, 0));
-    const std::size_t fin = indice(std::lower_bound(debut, cles_.cend(), cle(v + 1U, 0)));
-    std::size_t i = restant(indice(std::lower_bound(debut, cles_.cbegin() + static_cast<std::ptrdiff_t>(fin), cle(v, depart))));
-    if (i >= fin) i = restant(indice(debut));
-    if (i >= fin) return std::nullopt;
+    const std::size_t s = v >> decalage_;
+    const auto premier = cles_.cbegin() + static_cast<std::ptrdiff_t>(debuts_[s]);
+    const auto dernier = cles_.cbegin() + static_cast<std::ptrdiff_t>(debuts_[s + 1]);
+    const auto debut = std::lower_bound(premier, dernier, cle(v, 0));
+    const auto fin = std::lower_bound(debut, dernier, cle(v + 1U, 0));
+    std::size_t i = restant(indice(std::lower_bound(debut, fin, cle(v, depart))));
+    if (i >= indice(fin)) i = restant(indice(debut));
+    if (i >= indice(fin)) return std::nullopt;
     suivant_[i] = i + 1;
     return cles_[i] & masque;
   }
@@ -201,9 +210,32 @@ class occurrences {
   static std::uint64_t cle(std::uint32_t v, std::uint64_t position) noexcept {
     return std::uint64_t{v} << 48 | position;
   }
+  [[nodiscard]] std::size_t seau(std::uint64_t cle) const noexcept {
+    return static_cast<std::size_t>(cle >> 48) >> decalage_;
+  }
   [[nodiscard]] std::size_t indice(std::vector<std::uint64_t>::const_iterator it) const noexcept {
     return static_cast<std::size_t>(it - cles_.cbegin());
   }
+
+  // Effects: cles_ holds lues by bucket, in one counting pass, then each
+  // bucket sorted; with a bucket for each value, lues' order already is.
+  void ranger(const std::vector<std::uint64_t>& lues) {
+    debuts_.assign((std::size_t{1} << (16 - decalage_)) + 2, 0);
+    for (const std::uint64_t c : lues) ++debuts_[seau(c) + 2];
+    std::partial_sum(debuts_.begin(), debuts_.end(), debuts_.begin());
+    cles_.resize(lues.size());
+    // Each bucket's start moves on as it fills, to the next one's start.
+    for (const std::uint64_t c : lues) cles_[debuts_[seau(c) + 1]++] = c;
+    debuts_.pop_back();
+    if (decalage_ == 0) return;
+    for (std::size_t s = 0; s + 1 < debuts_.size(); ++s) {
+      if (debuts_[s + 1] - debuts_[s] > 1) {
+        std::sort(cles_.begin() + static_cast<std::ptrdiff_t>(debuts_[s]),
+                  cles_.begin() + static_cast<std::ptrdiff_t>(debuts_[s + 1]));
+      }
+    }
+  }
+
   // Returns: the first index from i on whose node is not taken, or the
   // size of the list when there is none.
   std::size_t restant(std::size_t i) noexcept {
@@ -215,11 +247,26 @@ class occurrences {
   }
 
   std::uint64_t noeuds_ = 0;
+  int decalage_ = 16;  // a value's bucket is v >> decalage_
   std::vector<std::uint64_t> cles_;
+  std::vector<std::size_t> debuts_;  // bucket s is cles_[debuts_[s]] to before cles_[debuts_[s + 1]]
   // suivant_[i] == i while the node at index i is there; otherwise an index
   // closer to the next one that is.
   std::vector<std::size_t> suivant_;
 };
+
+// Returns: whether s has at most n nodes.
+bool au_plus(ens s, int n) noexcept {
+  return anneau::trouver(s, [&n](const maillon* /*noeud*/) { return n-- == 0; }) == nullptr;
+}
+
+// Returns: the same ring as retrancher, by removing the nodes one by one:
+// on small rings, quicker than any table.
+ens retrancher_un_a_un(ens a, ens b) {
+  garde c(copie(a));
+  parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
+  return c.lacher();
+}
 
 // Returns: the same ring as retrancher, for an a that may hold a value
 // twice: then which node each removal takes depends on where the earlier
@@ -280,8 +327,12 @@ ens diff(ens a, ens b) {
   carte& dans_a = cartes[0];
   carte& vus = cartes[1];
   const effacement e(dans_a, a);
+  if (!marquer(dans_a, a)) {
+    if (au_plus(a, 16) && au_plus(b, 16)) return retrancher_un_a_un(a, b);
+    const effacement f(vus, b);
+    return retrancher_doubles(a, b, vus);
+  }
   const effacement f(vus, b);
-  if (!marquer(dans_a, a)) return retrancher_doubles(a, b, vus);
   return retrancher([a](auto f) { parcourir(a, [&f](const maillon* n) { f(n->val); }); },
                     [&dans_a](std::uint16_t v) { return dans_a.tient(v); }, b, vus);
 }
@@ -297,14 +348,23 @@ ens comp(ens a) {
       [](std::uint16_t v) { return v >= 1 && v <= 50; }, a, vus);
 }
 
+namespace {
+
+// Returns: whether a, one of whose nodes is premier, holds every value of b.
+// Out of line, so that the walk before it saves no registers.
+[[gnu::noinline]] bool inclu_depuis(const maillon* premier, ens b) noexcept {
+  marques_a_la_demande dans_a(cartes[0], premier);
+  return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
+}
+
+}  // namespace
+
 bool inclu(ens a, ens b) {
   if (b == nullptr) return true;
   // The first value is looked for as the plain walk does, so that a set
   // that lacks it costs no more than that walk.
   const maillon* premier = anneau::chercher(a, b->val);
-  if (premier == nullptr) return false;
-  marques_a_la_demande dans_a(cartes[0], premier);
-  return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
+  return premier != nullptr && inclu_depuis(premier, b);
 }
 
 bool eg(ens a, ens b) { return inclu(a, b) && inclu(b, a); }
