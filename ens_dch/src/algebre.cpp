@@ -39,6 +39,10 @@ class carte {
 // as thread storage is.
 thread_local std::array<carte, 2> cartes;
 
+// Beyond this many nodes, clearing the whole map (1,024 words) is shorter
+// than walking them again.
+constexpr std::size_t seuil_effacement = 256;
+
 // Clears, on every path out of an operation, an exception included, what
 // it may have marked in a map: the values of the rings it was given.
 class effacement {
@@ -47,9 +51,12 @@ class effacement {
   effacement(const effacement&) = delete;
   effacement& operator=(const effacement&) = delete;
   ~effacement() {
-    auto effacer = [this](const maillon* n) { c_.effacer(n->val); };
-    parcourir(a_, effacer);
-    parcourir(b_, effacer);
+    std::size_t restants = seuil_effacement;
+    auto effacer = [&](const maillon* n) {
+      c_.effacer(n->val);
+      return restants-- == 0;
+    };
+    if (anneau::trouver(a_, effacer) != nullptr || anneau::trouver(b_, effacer) != nullptr) c_.vider();
   }
 
  private:
@@ -71,7 +78,7 @@ class marques_a_la_demande {
   marques_a_la_demande(const marques_a_la_demande&) = delete;
   marques_a_la_demande& operator=(const marques_a_la_demande&) = delete;
   ~marques_a_la_demande() {
-    if (marques_ > seuil) {
+    if (marques_ > seuil_effacement) {
       c_.vider();
       return;
     }
@@ -96,9 +103,6 @@ class marques_a_la_demande {
   }
 
  private:
-  // Beyond this many nodes, clearing the whole map (1,024 words) is the
-  // shorter way.
-  static constexpr std::size_t seuil = 256;
   carte& c_;
   const maillon* depart_;
   const maillon* prochain_;  // the next node to mark; depart_ once all are
@@ -120,37 +124,84 @@ ens copie(ens a) {
   return c.lacher();
 }
 
+// For the first few nodes of a copy that b's values may take, by value, the
+// copy's head when each came. Past them, finding that head again takes a
+// walk, still cheaper than a table on the heap.
+class suivants {
+ public:
+  void ajouter(std::uint16_t v, ens tete) noexcept {
+    if (n_ < entrees_.size()) entrees_[n_++] = {v, tete};
+  }
+  [[nodiscard]] std::optional<ens> de(std::uint16_t v) const noexcept {
+    const auto fin = entrees_.begin() + static_cast<std::ptrdiff_t>(n_);
+    const auto i = std::find_if(entrees_.begin(), fin, [v](const entree& e) { return e.v == v; });
+    if (i == fin) return std::nullopt;
+    return i->tete;
+  }
+
+ private:
+  struct entree {
+    std::uint16_t v;
+    ens tete;
+  };
+  std::array<entree, 32> entrees_;  // not cleared: only the first n_ are read
+  std::size_t n_ = 0;
+};
+
 // Returns: what removing from a copy of a ring, one supp for each value of b
 // in forward order, leaves: the copy less the nodes whose values b holds,
 // headed at the node after the one that the last removal took, or at the
-// copy's own head when none was taken. The ring is the one that source
-// walks, value by value in forward order, and holds each value once; tenu(v)
-// tells whether it holds v. Effects: uses vus, which must be clear, and
-// leaves b's values marked in it.
-template <class Source, class Tenu>
-ens retrancher(Source source, Tenu tenu, ens b, carte& vus) {
+// copy's own head when none was taken; or nothing when the ring holds twice
+// a value that b holds. The ring is the one that source walks, value by
+// value in forward order, for as long as its function returns true; dans_b
+// holds b's values. Effects: uses pris, which must be clear, and may leave
+// values of b marked in it.
+template <class Source>
+std::optional<ens> retrancher(Source source, ens b, const carte& dans_b, carte& pris) {
+  garde c;
+  // For each node that b's values may take, the copy's head when it came:
+  // the last node kept before it in the source, the node after it in the
+  // copy, whose forward order is the reverse of the source's.
+  suivants tetes;
+  bool distincts = true;
+  source([&](std::uint16_t v) {
+    if (!dans_b.tient(v)) {
+      c.s = ins(c.s, v);
+    } else if ((distincts = pris.marquer(v))) {
+      tetes.ajouter(v, c.s);
+    }
+    return distincts;
+  });
+  if (!distincts) return std::nullopt;
   // Only the first occurrence of a value in b finds a node to take.
-  bool retire = false;
-  std::uint16_t dernier = 0;
+  std::optional<std::uint16_t> dernier;
   parcourir(b, [&](const maillon* n) {
-    if (vus.marquer(n->val) && tenu(n->val)) {
-      retire = true;
+    if (pris.tient(n->val)) {
+      pris.effacer(n->val);
       dernier = n->val;
     }
   });
-  // The copy's forward order is the reverse of the source's, so the node
-  // after the last one taken is the last one kept before it in the source.
-  garde c;
-  ens tete = nullptr;
-  source([&](std::uint16_t v) {
-    if (!vus.tient(v)) {
-      c.s = ins(c.s, v);
-    } else if (retire && v == dernier) {
-      tete = c.s;
-    }
-  });
   const ens r = c.lacher();
-  return tete != nullptr ? tete : r;
+  if (!dernier) return r;
+  std::optional<ens> tete = tetes.de(*dernier);
+  if (!tete) {
+    // The node after dernier's in the copy is the last kept before it in
+    // the source: the k-th kept, k counted in the source, is k - 1 nodes
+    // along prec from the copy's last node (null when k is 0).
+    std::size_t k = 0;
+    source([&](std::uint16_t v) {
+      if (v == *dernier) return false;
+      if (!dans_b.tient(v)) ++k;
+      return true;
+    });
+    tete = nullptr;
+    if (k > 0) {
+      ens n = r->prec;
+      while (--k > 0) n = n->prec;
+      tete = n;
+    }
+  }
+  return *tete != nullptr ? *tete : r;
 }
 
 // Effects: calls f(node) for each node of s in the forward order of its
@@ -270,10 +321,8 @@ ens retrancher_un_a_un(ens a, ens b) {
 
 // Returns: the same ring as retrancher, for an a that may hold a value
 // twice: then which node each removal takes depends on where the earlier
-// ones left the head. Effects: uses dans_b, which must be clear, and leaves
-// b's values marked in it.
-ens retrancher_doubles(ens a, ens b, carte& dans_b) {
-  marquer(dans_b, b);
+// ones left the head. dans_b holds b's values.
+ens retrancher_doubles(ens a, ens b, const carte& dans_b) {
   occurrences noeuds(a, dans_b);
   std::vector<bool> retires(noeuds.noeuds());
   std::optional<std::uint64_t> dernier;
@@ -304,8 +353,11 @@ ens retrancher_doubles(ens a, ens b, carte& dans_b) {
 ens unio(ens a, ens b) {
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
-  marquer(tenus, a);
-  garde c(copie(a));
+  garde c;
+  parcourir(a, [&](const maillon* n) {
+    tenus.marquer(n->val);
+    c.s = ins(c.s, n->val);
+  });
   parcourir(b, [&](const maillon* n) {
     if (tenus.marquer(n->val)) c.s = ins(c.s, n->val);
   });
@@ -324,28 +376,30 @@ ens inter(ens a, ens b) {
 }
 
 ens diff(ens a, ens b) {
-  carte& dans_a = cartes[0];
-  carte& vus = cartes[1];
-  const effacement e(dans_a, a);
-  if (!marquer(dans_a, a)) {
-    if (au_plus(a, 16) && au_plus(b, 16)) return retrancher_un_a_un(a, b);
-    const effacement f(vus, b);
-    return retrancher_doubles(a, b, vus);
-  }
-  const effacement f(vus, b);
-  return retrancher([a](auto f) { parcourir(a, [&f](const maillon* n) { f(n->val); }); },
-                    [&dans_a](std::uint16_t v) { return dans_a.tient(v); }, b, vus);
+  carte& dans_b = cartes[1];
+  carte& pris = cartes[0];
+  const effacement e(dans_b, b);
+  const effacement f(pris, b);
+  marquer(dans_b, b);
+  auto source = [a](auto g) { (void)anneau::trouver(a, [&g](const maillon* n) { return !g(n->val); }); };
+  if (const std::optional<ens> r = retrancher(source, b, dans_b, pris)) return *r;
+  if (au_plus(a, 16) && au_plus(b, 16)) return retrancher_un_a_un(a, b);
+  return retrancher_doubles(a, b, dans_b);
 }
 
 ens comp(ens a) {
-  carte& vus = cartes[0];
-  const effacement e(vus, a);
-  // The reference ring's forward order, without building it.
-  return retrancher(
-      [](auto f) {
-        for (std::uint16_t v = 50; v >= 1; --v) f(v);
-      },
-      [](std::uint16_t v) { return v >= 1 && v <= 50; }, a, vus);
+  carte& dans_a = cartes[1];
+  carte& pris = cartes[0];
+  const effacement e(dans_a, a);
+  const effacement f(pris, a);
+  marquer(dans_a, a);
+  // The reference ring's forward order, without building it; it holds each
+  // value once.
+  auto reference = [](auto g) {
+    for (std::uint16_t v = 50; v >= 1 && g(v); --v) {
+    }
+  };
+  return *retrancher(reference, a, dans_a, pris);
 }
 
 namespace {
