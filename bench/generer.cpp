@@ -87,6 +87,41 @@ class contenu {
   std::array<std::uint32_t, 65536> comptes_{};
 };
 
+// Appends what follows the choice of a command in a grand session, and
+// keeps e as the command leaves the current set.
+void operandes(generateur& g, contenu& e, char choix, std::string& session) {
+  switch (choix) {
+    case 'b': {
+      const auto v = static_cast<std::uint16_t>(g.tirer(65536));
+      e.ajouter(v);
+      session += std::to_string(v) + '\n';
+      break;
+    }
+    case 'c': {
+      const std::uint16_t v = e.au_hasard(g);
+      e.retirer(v);
+      session += std::to_string(v) + '\n';
+      break;
+    }
+    case 'd':
+      session += std::to_string(g.tirer(2) == 0 ? e.au_hasard(g) : g.tirer(65536)) + '\n';
+      break;
+    case 'e':
+      for (const std::uint16_t v : g.ensemble(session)) {
+        if (!e.tient(v)) e.ajouter(v);
+      }
+      break;
+    case 'g':
+      for (const std::uint16_t v : g.ensemble(session)) e.retirer(v);
+      break;
+    case 'k':
+      break;
+    default:
+      g.ensemble(session);
+      break;
+  }
+}
+
 std::string grande(generateur& g, std::uint64_t commandes) {
   std::string session;
   contenu e;
@@ -96,25 +131,7 @@ std::string grande(generateur& g, std::uint64_t commandes) {
     if (choix == 'c' && e.taille() <= 500) choix = 'b';
     session += choix;
     session += '\n';
-    if (choix == 'b') {
-      const auto v = static_cast<std::uint16_t>(g.tirer(65536));
-      e.ajouter(v);
-      session += std::to_string(v) + '\n';
-    } else if (choix == 'c') {
-      const std::uint16_t v = e.au_hasard(g);
-      e.retirer(v);
-      session += std::to_string(v) + '\n';
-    } else if (choix == 'd') {
-      session += std::to_string(g.tirer(2) == 0 ? e.au_hasard(g) : g.tirer(65536)) + '\n';
-    } else if (choix == 'e') {
-      for (const std::uint16_t v : g.ensemble(session)) {
-        if (!e.tient(v)) e.ajouter(v);
-      }
-    } else if (choix == 'g') {
-      for (const std::uint16_t v : g.ensemble(session)) e.retirer(v);
-    } else if (choix != 'k') {
-      g.ensemble(session);
-    }
+    operandes(g, e, choix, session);
   }
   return session;
 }

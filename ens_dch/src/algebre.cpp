@@ -133,8 +133,8 @@ class suivants {
     if (n_ < entrees_.size()) entrees_[n_++] = {v, tete};
   }
   [[nodiscard]] std::optional<ens> de(std::uint16_t v) const noexcept {
-    const auto fin = entrees_.begin() + static_cast<std::ptrdiff_t>(n_);
-    const auto i = std::find_if(entrees_.begin(), fin, [v](const entree& e) { return e.v == v; });
+    const auto* const fin = entrees_.begin() + static_cast<std::ptrdiff_t>(n_);
+    const auto* const i = std::find_if(entrees_.begin(), fin, [v](const entree& e) { return e.v == v; });
     if (i == fin) return std::nullopt;
     return i->tete;
   }
