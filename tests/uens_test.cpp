@@ -242,6 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
                             vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 2 ]") + insertion +
                                 ecran("[ 1 2 1 ]") + difference_avec("[ 1 ]") + ecran("[ 1 2 ]") + insertion +
                                 ecran("[ 1 2 4 ]")},
+                    session{"c_du_premier_montre_garde_la_tete", "a\n1 2 3 -1\nc\n1\nb\n4\nq\n",
+                            vide + s123 + suppression + ecran("[ 2 3 ]") + insertion + ecran("[ 2 3 4 ]")},
+                    session{"c_d_un_doublon_montre_d_abord", "b\n1\nb\n2\nb\n1\nc\n1\nq\n",
+                            vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 2 ]") + insertion +
+                                ecran("[ 1 2 1 ]") + suppression + ecran("[ 1 2 ]")},
                     session{"b_apres_h_et_c_du_dernier", "b\n8\nh\nb\n9\nc\n9\nb\n6\nq\n",
                             vide + insertion + ecran("[ 8 ]") + vide + insertion + ecran("[ 9 ]") + suppression + vide +
                                 insertion + ecran("[ 6 ]")}),

@@ -77,6 +77,12 @@ void dialogue::ajouter(std::uint16_t v) {
   a_refaire_ = false;
 }
 
+bool dialogue::montre_d_abord(std::uint16_t v) const {
+  std::uint16_t premiere = 0;
+  const char* fin = texte_.data() + texte_.size();
+  return !a_refaire_ && std::from_chars(texte_.data() + 2, fin, premiere).ec == std::errc() && premiere == v;
+}
+
 void dialogue::aff_menu() {
   if (a_refaire_) {
     texte_.clear();
@@ -140,10 +146,12 @@ void dialogue::commande(int choix) {
     }
     case 'c': {
       ecrire("\nEntier a supprimer : ");
-      // Only a removal changes the text: a value held is looked for first.
-      if (const auto v = lire_entier(); v && app(e_.s, *v)) {
+      if (const auto v = lire_entier()) {
+        const ens avant = e_.s;
         e_.s = supp(e_.s, *v);
-        a_refaire_ = true;
+        // supp keeps the handle when it removes nothing, or the node before
+        // the head, whose value the screen shows first.
+        if (e_.s != avant || montre_d_abord(*v)) a_refaire_ = true;
       }
       break;
     }

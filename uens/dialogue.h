@@ -49,6 +49,8 @@ class dialogue {
   void remplacer(ens r);
   // Effects: the current set's text gains v, just inserted.
   void ajouter(std::uint16_t v);
+  // Returns: whether the kept text is the current set's and shows v first.
+  [[nodiscard]] bool montre_d_abord(std::uint16_t v) const;
   void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);
