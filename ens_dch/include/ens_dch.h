@@ -105,8 +105,8 @@ ENS_DCH_RESULTAT ens lirens(void);
 // is kept per thread. The one exception is diff when a holds a value twice:
 // which node each removal takes then depends on where the earlier ones left
 // the head, and diff sorts the nodes that b's values may take, in time
-// n log n, with a table of 16 bytes or so for each of them. inclu and eg
-// stop at the first value missing, as the plain walk does.
+// n log n at most, with tables of some 40 bytes for each of them. inclu
+// and eg stop at the first value missing, as the plain walk does.
 
 // Returns: a copy of a, then the values of b that it lacks.
 ENS_DCH_RESULTAT ens unio(ens a, ens b);
