@@ -236,6 +236,22 @@ TEST_P(CommeLaReference, MemesAnneaux) {
   comparer_a_la_reference(b.s, a.s);
 }
 
+// The same cases on rings too long to be handled node by node: each ring
+// gains, before and after its values, values that the other one lacks.
+TEST_P(CommeLaReference, MemesAnneauxEnLongueur) {
+  auto allonger = [](std::vector<std::uint16_t> v, int premier) {
+    const std::vector<std::uint16_t> avant_eux = valeurs(premier, premier + 9);
+    const std::vector<std::uint16_t> apres_eux = valeurs(premier + 10, premier + 19);
+    v.insert(v.begin(), avant_eux.begin(), avant_eux.end());
+    v.insert(v.end(), apres_eux.begin(), apres_eux.end());
+    return v;
+  };
+  const garde a(construire(allonger(GetParam().a, 40000)));
+  const garde b(construire(allonger(GetParam().b, 50000)));
+  comparer_a_la_reference(a.s, b.s);
+  comparer_a_la_reference(b.s, a.s);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Limites, CommeLaReference,
     testing::Values(cas_reference{"deux_vides", {}, {}}, cas_reference{"vide_et_un", {}, {7}},
@@ -258,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                     cas_reference{"doublon_repris_en_faisant_le_tour", {5, 1, 5, 2, 5}, {2, 5, 5, 5, 5}},
                     cas_reference{"doublons_alternes", {1, 2, 1, 2, 1, 2}, {2, 1, 2, 3, 1}},
                     cas_reference{"doublon_seul_reste", {4, 4, 9, 4}, {9, 4, 4}},
-                    cas_reference{"doublon_hors_de_b_en_tete", {1, 1, 2, 3}, {2, 3}}),
+                    cas_reference{"doublon_hors_de_b_en_tete", {1, 1, 2, 3}, {2, 3}},
+                    cas_reference{"doublons_aux_bornes", {65535, 0, 65535, 0, 7}, {0, 65535, 7, 65535}}),
     [](const testing::TestParamInfo<cas_reference>& i) { return std::string(i.param.nom); });
 
 struct cas_hasard {

@@ -144,18 +144,22 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
   EXPECT_GT(n, 2);  // it failed at least once, in the middle
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, Operation,
-                         testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter},
-                                         cas_operation{"diff", diff},
-                                         cas_operation{"diff_doublons", diff, {1, 2, 1, 4, 2, 60}, {6, 2, 1, 2}},
-                                         cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
-                                         cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
-                                         cas_operation{"lirens",
-                                                       [](ens /*a*/, ens /*b*/) {
-                                                         std::istringstream in("3 1 2 60 9 8 -1");
-                                                         return lirens(in);
-                                                       }}),
-                         [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Operation,
+    testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter}, cas_operation{"diff", diff},
+                    cas_operation{"diff_doublons", diff, {1, 2, 1, 4, 2, 60}, {6, 2, 1, 2}},
+                    cas_operation{"diff_doublons_longs",
+                                  diff,
+                                  {1, 2, 1, 4, 2, 60, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
+                                  {6, 2, 1, 2, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}},
+                    cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
+                    cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
+                    cas_operation{"lirens",
+                                  [](ens /*a*/, ens /*b*/) {
+                                    std::istringstream in("3 1 2 60 9 8 -1");
+                                    return lirens(in);
+                                  }}),
+    [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
 
 TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   bool leve = false;

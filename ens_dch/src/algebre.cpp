@@ -167,8 +167,9 @@ std::optional<ens> retrancher(Source source, ens b, const carte& dans_b, carte& 
   source([&](std::uint16_t v) {
     if (!dans_b.tient(v)) {
       c.s = ins(c.s, v);
-    } else if ((distincts = pris.marquer(v))) {
-      tetes.ajouter(v, c.s);
+    } else {
+      distincts = pris.marquer(v);
+      if (distincts) tetes.ajouter(v, c.s);
     }
     return distincts;
   });
@@ -248,7 +249,7 @@ class occurrences {
     const auto premier = cles_.cbegin() + static_cast<std::ptrdiff_t>(debuts_[s]);
     const auto dernier = cles_.cbegin() + static_cast<std::ptrdiff_t>(debuts_[s + 1]);
     const auto debut = std::lower_bound(premier, dernier, cle(v, 0));
-    const auto fin = std::lower_bound(debut, dernier, cle(v + 1U, 0));
+    const auto fin = std::upper_bound(debut, dernier, cle(v, masque));
     std::size_t i = restant(indice(std::lower_bound(debut, fin, cle(v, depart))));
     if (i >= indice(fin)) i = restant(indice(debut));
     if (i >= indice(fin)) return std::nullopt;
@@ -258,7 +259,7 @@ class occurrences {
 
  private:
   static constexpr std::uint64_t masque = (std::uint64_t{1} << 48) - 1;
-  static std::uint64_t cle(std::uint32_t v, std::uint64_t position) noexcept {
+  static std::uint64_t cle(std::uint16_t v, std::uint64_t position) noexcept {
     return std::uint64_t{v} << 48 | position;
   }
   [[nodiscard]] std::size_t seau(std::uint64_t cle) const noexcept {
