@@ -31,12 +31,12 @@ const char* verite(bool v) { return v ? "vrai" : "faux"; }
 
 }  // namespace
 
-std::streamsize texte_en_tampon::xsputn(const char* octets, std::streamsize n) {
+std::streamsize dialogue::texte_en_tampon::xsputn(const char* octets, std::streamsize n) {
   texte_.append(octets, static_cast<std::size_t>(n));
   return n;
 }
 
-texte_en_tampon::int_type texte_en_tampon::overflow(int_type c) {
+dialogue::texte_en_tampon::int_type dialogue::texte_en_tampon::overflow(int_type c) {
   if (!traits_type::eq_int_type(c, traits_type::eof())) texte_.push_back(traits_type::to_char_type(c));
   return traits_type::not_eof(c);
 }

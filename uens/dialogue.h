@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -9,19 +10,6 @@
 #include <string_view>
 
 #include "ens_dch.h"
-
-// An output that appends to a string.
-class texte_en_tampon : public std::streambuf {
- public:
-  explicit texte_en_tampon(std::string& texte) : texte_(texte) {}
-
- protected:
-  std::streamsize xsputn(const char* octets, std::streamsize n) override;
-  int_type overflow(int_type c) override;
-
- private:
-  std::string& texte_;
-};
 
 class dialogue {
  public:
@@ -37,6 +25,19 @@ class dialogue {
   [[nodiscard]] ens courant() const noexcept { return e_.s; }
 
  private:
+  // An output that appends to a string.
+  class texte_en_tampon : public std::streambuf {
+   public:
+    explicit texte_en_tampon(std::string& texte) : texte_(texte) {}
+
+   protected:
+    std::streamsize xsputn(const char* octets, std::streamsize n) override;
+    int_type overflow(int_type c) override;
+
+   private:
+    std::string& texte_;
+  };
+
   void commande(int choix);
   // Returns: the integer of b, c or d, or nothing when the command must not run.
   std::optional<std::uint16_t> lire_entier();
