@@ -227,7 +227,10 @@ class occurrences {
  public:
   // Effects: lists the nodes of the copy of a whose values dans_b holds.
   occurrences(ens a, const carte& dans_b) {
+    std::size_t nombre = 0;
+    parcourir(a, [&](const maillon* n) { nombre += dans_b.tient(n->val) ? 1 : 0; });
     std::vector<std::uint64_t> lues;
+    lues.reserve(nombre);
     parcourir_copie(a, [&](const maillon* n) {
       if (dans_b.tient(n->val)) lues.push_back(cle(n->val, noeuds_));
       ++noeuds_;
@@ -307,13 +310,23 @@ class occurrences {
   std::vector<std::size_t> suivant_;
 };
 
-// Returns: whether s has at most n nodes.
-bool au_plus(ens s, int n) noexcept {
-  return anneau::trouver(s, [&n](const maillon* /*noeud*/) { return n-- == 0; }) == nullptr;
+// Returns: the number of nodes of s, or borne if it has more.
+std::size_t compter(ens s, std::size_t borne) noexcept {
+  std::size_t n = 0;
+  (void)anneau::trouver(s, [&](const maillon* /*noeud*/) { return ++n > borne; });
+  return n > borne ? borne : n;
 }
 
-// Returns: the same ring as retrancher, by removing the nodes one by one:
-// on small rings, quicker than any table.
+// Returns: whether removing node by node, a walk of a for each value of b,
+// is quicker than sorting a's nodes: while the product of the sizes stays
+// below some thousand.
+bool petits(ens a, ens b) noexcept {
+  constexpr std::size_t borne = 1024;
+  const std::size_t n = compter(a, borne);
+  return n * compter(b, borne) < borne;
+}
+
+// Returns: the same ring as retrancher, by removing the nodes one by one.
 ens retrancher_un_a_un(ens a, ens b) {
   garde c(copie(a));
   parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
@@ -384,7 +397,7 @@ ens diff(ens a, ens b) {
   marquer(dans_b, b);
   auto source = [a](auto g) { (void)anneau::trouver(a, [&g](const maillon* n) { return !g(n->val); }); };
   if (const std::optional<ens> r = retrancher(source, b, dans_b, pris)) return *r;
-  if (au_plus(a, 16) && au_plus(b, 16)) return retrancher_un_a_un(a, b);
+  if (petits(a, b)) return retrancher_un_a_un(a, b);
   return retrancher_doubles(a, b, dans_b);
 }
 
