@@ -425,13 +425,17 @@ namespace {
   return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
 }
 
+// Returns: the first node of a in forward order holding v, or null. Out of
+// line, as app is, so that its walk is laid out as app's.
+[[gnu::noinline]] const maillon* premier_tenant(ens a, std::uint16_t v) noexcept { return anneau::chercher(a, v); }
+
 }  // namespace
 
 bool inclu(ens a, ens b) {
   if (b == nullptr) return true;
   // The first value is looked for as the plain walk does, so that a set
   // that lacks it costs no more than that walk.
-  const maillon* premier = anneau::chercher(a, b->val);
+  const maillon* premier = premier_tenant(a, b->val);
   return premier != nullptr && inclu_depuis(premier, b);
 }
 
