@@ -5,6 +5,7 @@ import { Terminal } from './xterm.mjs';
 import { dessiner } from './anneau.js';
 
 const LIGNES_MAX = 36;
+const TRANCHE_MS = 50;
 const COLONNES_MAX = 80;
 const terminal = new Terminal({
   convertEol: true, cols: COLONNES_MAX, rows: LIGNES_MAX, fontSize: 14, fontFamily: 'monospace',
@@ -50,6 +51,7 @@ function echoDe(octets) {
 class attente {
   constructor() {
     this.blocs = [];
+    this.premier = 0;  // the blocks before it are read
     this.debut = 0;  // in the first block
     this.taille = 0;
   }
@@ -59,18 +61,25 @@ class attente {
     this.taille += octets.length;
   }
   prendre(max) {
-    const { octets, aEchoer } = this.blocs[0];
+    const { octets, aEchoer } = this.blocs[this.premier];
     let fin = Math.min(octets.length, this.debut + max);
     const ligne = octets.indexOf(10, this.debut);
     if (ligne !== -1 && ligne < fin) fin = ligne + 1;
     const morceau = octets.subarray(this.debut, fin);
     this.taille -= morceau.length;
     this.debut = fin;
-    if (fin === octets.length) {
-      this.blocs.shift();
-      this.debut = 0;
-    }
+    if (fin === octets.length) this.suivant();
     return { morceau, aEchoer };
+  }
+  // The read blocks go in bulk, so that a paste of many lines costs each
+  // line the same.
+  suivant() {
+    this.debut = 0;
+    this.premier += 1;
+    if (this.premier >= 1024 && 2 * this.premier >= this.blocs.length) {
+      this.blocs.splice(0, this.premier);
+      this.premier = 0;
+    }
   }
 }
 
@@ -86,6 +95,8 @@ class ligne {
     this.envoyes = [];
     this.fin = false;
     this.reveil = null;
+    this.ecran = null;  // draws the last screen's ring
+    this.repos = performance.now();  // when the page last had its turn
   }
   envoyer(octets, aEchoer) {
     this.envoyes.push(octets);
@@ -146,7 +157,19 @@ class ligne {
     return octets;
   }
   // Resolves to the number of bytes put at adresse (0 at the end of input).
+  // Only before the program waits, or every few tens of milliseconds of a
+  // long run, does the page get to show anything: the last screen's drawing
+  // is made then, while its ring is still the current set, and not at every
+  // screen.
   async lire(module, adresse, taille) {
+    if (this.attente.taille === 0 || performance.now() - this.repos > TRANCHE_MS) {
+      this.ecran?.();
+      this.ecran = null;
+      await new Promise((r) => {
+        setTimeout(r, 0);
+      });
+      this.repos = performance.now();
+    }
     while (this.attente.taille === 0 && !this.fin) {
       await new Promise((r) => {
         this.reveil = r;
@@ -224,18 +247,22 @@ async function demarrer(script) {
       uensErreur: (octets) => terminal.write(texte(octets)),
       uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
       uensEcran() {
-        dessiner(svg, { taille: module._uens_taille(), valeur: (i) => module._uens_valeur(i) });
+        entree.ecran = () => dessiner(svg, { taille: module._uens_taille(), valeur: (i) => module._uens_valeur(i) });
       },
       uensFin(statut) {
         entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
+        entree.ecran = null;  // its ring is gone
         Object.assign(window.uens, { termine: true, statut });
         etat(`Le programme est terminé (statut ${statut}).`);
         relancer.hidden = false;
       },
-      onAbort: (quoi) => echec(`Le programme s'est arrêté : ${quoi}`),
+      // While it loads, its failure is the load's, said below.
+      onAbort: (quoi) => module && echec(`Le programme s'est arrêté : ${quoi}`),
     });
   } catch (e) {
-    echec(`Le programme n'a pas pu être chargé (uens.wasm) : ${e.message ?? e}`);
+    // Emscripten's advice to rebuild is for developers, not for the page's users.
+    const raison = String(e.message ?? e).replace(/\. Build with .*$/, '');
+    echec(`Le programme n'a pas pu être chargé (uens.wasm) : ${raison}.`);
     return;
   }
   if (session !== entree) return;
