@@ -333,6 +333,7 @@ document.addEventListener('drop', (ev) => {
 partager.addEventListener('click', async () => {
   adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(session?.tout() ?? new Uint8Array())}`;
   adresse.parentElement.hidden = false;
+  ajuster();
   adresse.focus();
   adresse.select();
   try {

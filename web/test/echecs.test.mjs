@@ -71,6 +71,26 @@ test('an address whose input is not base64url runs nothing and says so', async (
   serveur.close();
 });
 
+test('an error in the page is said in the status line, and a new session starts afresh', async () => {
+  const { serveur, adresse } = await servir(site);
+  const page = await chrome.newPage();
+  await page.goto(adresse);
+  await pret(page);
+  await page.evaluate(() => setTimeout(() => {
+    throw new Error('essai');
+  }));
+  const { message, erreur, termine } = await etat(page);
+  assert.match(erreur, /essai/);
+  assert.equal(message, erreur);
+  assert.equal(termine, true);
+  await page.click('#relancer');
+  await pret(page);
+  assert.equal(await page.evaluate(() => window.uens.erreur), '');
+  assert.equal(await page.textContent('[role="status"]'), 'Le programme tourne.');
+  await page.close();
+  serveur.close();
+});
+
 test('out of memory, the session ends with the console message and status 1, its output kept', async () => {
   const insertions = 'b\n7\n'.repeat(20000);
   const { serveur, adresse } = await servir(sitePetit);
