@@ -146,6 +146,13 @@ class ligne {
   charger(octets) {
     if (!this.fin) this.envoyer(octets, true);
   }
+  // Ends the input at once, what was sent and not read dropped.
+  arreter() {
+    this.fin = true;
+    this.attente = new attente();
+    this.ecran = null;
+    this.reveiller();
+  }
   tout() {
     const n = this.envoyes.reduce((somme, b) => somme + b.length, 0);
     const octets = new Uint8Array(n);
@@ -211,6 +218,7 @@ function ajuster() {
   if (colonnes !== terminal.cols || lignes !== terminal.rows) terminal.resize(colonnes, lignes);
 }
 window.addEventListener('resize', ajuster);
+ajuster();
 
 let session = null;
 
@@ -231,7 +239,10 @@ function echec(raison) {
 async function demarrer(script) {
   const sortie = [];
   const entree = new ligne();
+  session?.arreter();
   session = entree;
+  // A session that a new one has replaced ends unseen.
+  const vue = () => session === entree;
   window.uens = { sortie: () => sortie.join(''), termine: false, statut: null, erreur: '' };
   etat('Chargement du programme…');
   relancer.hidden = true;
@@ -242,30 +253,32 @@ async function demarrer(script) {
       uensEcrire(octets) {
         const t = texte(octets);
         sortie.push(t);
-        terminal.write(t);
+        if (vue()) terminal.write(t);
       },
-      uensErreur: (octets) => terminal.write(texte(octets)),
+      uensErreur: (octets) => vue() && terminal.write(texte(octets)),
       uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
       uensEcran() {
-        entree.ecran = () => dessiner(svg, { taille: module._uens_taille(), valeur: (i) => module._uens_valeur(i) });
+        if (vue()) entree.ecran = () => dessiner(svg, { taille: module._uens_taille(), valeur: (i) => module._uens_valeur(i) });
       },
       uensFin(statut) {
         entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
         entree.ecran = null;  // its ring is gone
+        if (!vue()) return;
         Object.assign(window.uens, { termine: true, statut });
         etat(`Le programme est terminé (statut ${statut}).`);
         relancer.hidden = false;
       },
       // While it loads, its failure is the load's, said below.
-      onAbort: (quoi) => module && echec(`Le programme s'est arrêté : ${quoi}`),
+      onAbort: (quoi) => module && vue() && echec(`Le programme s'est arrêté : ${quoi}`),
     });
   } catch (e) {
+    if (!vue()) return;
     // Emscripten's advice to rebuild is for developers, not for the page's users.
     const raison = String(e.message ?? e).replace(/\. Build with .*$/, '');
     echec(`Le programme n'a pas pu être chargé (uens.wasm) : ${raison}.`);
     return;
   }
-  if (session !== entree) return;
+  if (!vue()) return;
   etat('Le programme tourne.');
   if (script) entree.charger(script);
   module.callMain([]);
@@ -288,7 +301,7 @@ function demarrerDepuisAdresse() {
 
 async function chargerFichier(f) {
   const octets = new Uint8Array(await f.arrayBuffer());
-  if (window.uens.termine) demarrer(octets);
+  if (session === null || window.uens.termine) demarrer(octets);
   else session.charger(octets);
   terminal.focus();
 }

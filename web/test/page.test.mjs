@@ -248,6 +248,28 @@ test('the shared address replays what was sent, to the same screens', async () =
   await page.close();
 });
 
+test('a new address in the same tab replaces the session, the old one left unseen', async () => {
+  const premiere = Buffer.from('b\n7\n'.repeat(2000));
+  const seconde = Buffer.from('a\n1 2 -1\nk\n');
+  const page = await chrome.newPage();
+  await page.goto(adresseDe(adresse, premiere));
+  await page.evaluate((a) => {
+    window.location.hash = a;
+  }, new URL(adresseDe(adresse, seconde)).hash);
+  await page.waitForFunction(() => window.uens.sortie().includes('Cardinalite'));
+  await page.waitForFunction(() => window.uens.sortie().endsWith('Choix :'));
+  const seule = await chrome.newPage();
+  await seule.goto(adresseDe(adresse, seconde));
+  await seule.waitForFunction(() => window.uens.sortie().includes('Cardinalite'));
+  await seule.waitForFunction(() => window.uens.sortie().endsWith('Choix :'));
+  assert.equal(await sortie(page), await sortie(seule));
+  assert.deepEqual(await dessine(page), await dessine(seule));
+  await page.waitForFunction(() => document.querySelector('#console .xterm-rows').textContent.includes('Cardinalite'));
+  assert.equal((await page.textContent('#console .xterm-rows')).includes('[ 7'), false);
+  await seule.close();
+  await page.close();
+});
+
 test('Escape leads out of the terminal to the buttons, and Tab walks them', async () => {
   const page = await ouvrir();
   await page.keyboard.press('Escape');
