@@ -7,6 +7,9 @@ import { dessiner } from './anneau.js';
 const LIGNES_MAX = 36;
 const TRANCHE_MS = 50;
 const COLONNES_MAX = 80;
+// What the terminal says to screen readers, in the page's language.
+Terminal.strings.promptLabel = 'Entrée du programme';
+Terminal.strings.tooMuchOutput = 'Trop de texte pour être lu à mesure : parcourez les lignes du terminal.';
 const terminal = new Terminal({
   convertEol: true, cols: COLONNES_MAX, rows: LIGNES_MAX, fontSize: 14, fontFamily: 'monospace',
   scrollback: 100000, screenReaderMode: true,

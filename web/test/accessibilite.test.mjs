@@ -138,6 +138,7 @@ test("the terminal's text is there for screen readers, the status line is live",
   await commande(page, 'k');
   await page.waitForFunction(() =>
     document.querySelector('#console .xterm-accessibility-tree')?.textContent.includes('Cardinalite : 0'));
+  assert.equal(await page.getAttribute('#console textarea', 'aria-label'), 'Entrée du programme');
   assert.equal(await page.getAttribute('#message', 'role'), 'status');
   assert.equal(await page.textContent('#message'), 'Le programme tourne.');
   await contexte.close();
