@@ -1,8 +1,9 @@
 // The page: a terminal in its usual mode in front of the program, the
-// drawing of the current set after every screen, scripts loaded from files
-// or from the page's address, and every failure shown in the status line.
+// drawing of the current set after every screen with the session's history,
+// scripts loaded from files or from the page's address, and every failure
+// shown in the status line.
 import { Terminal } from './xterm.mjs';
-import { dessiner } from './anneau.js';
+import { historique } from './historique.js';
 
 const LIGNES_MAX = 36;
 const TRANCHE_MS = 50;
@@ -17,7 +18,7 @@ const terminal = new Terminal({
 const boite = document.getElementById('console');
 terminal.open(boite);
 terminal.focus();
-const svg = document.getElementById('anneau');
+const ecrans = new historique(document);
 const message = document.getElementById('message');
 const relancer = document.getElementById('relancer');
 const charger = document.getElementById('charger');
@@ -98,7 +99,6 @@ class ligne {
     this.envoyes = [];
     this.fin = false;
     this.reveil = null;
-    this.ecran = null;  // draws the last screen's ring
     this.repos = performance.now();  // when the page last had its turn
   }
   envoyer(octets, aEchoer) {
@@ -153,7 +153,6 @@ class ligne {
   arreter() {
     this.fin = true;
     this.attente = new attente();
-    this.ecran = null;
     this.reveiller();
   }
   tout() {
@@ -167,14 +166,10 @@ class ligne {
     return octets;
   }
   // Resolves to the number of bytes put at adresse (0 at the end of input).
-  // Only before the program waits, or every few tens of milliseconds of a
-  // long run, does the page get to show anything: the last screen's drawing
-  // is made then, while its ring is still the current set, and not at every
-  // screen.
+  // A long run of pasted input lets the page show where it stands every few
+  // tens of milliseconds.
   async lire(module, adresse, taille) {
-    if (this.attente.taille === 0 || performance.now() - this.repos > TRANCHE_MS) {
-      this.ecran?.();
-      this.ecran = null;
+    if (this.attente.taille > 0 && performance.now() - this.repos > TRANCHE_MS) {
       await new Promise((r) => {
         setTimeout(r, 0);
       });
@@ -184,6 +179,7 @@ class ligne {
       await new Promise((r) => {
         this.reveil = r;
       });
+      this.repos = performance.now();
     }
     if (this.attente.taille === 0) return 0;
     const { morceau, aEchoer } = this.attente.prendre(taille);
@@ -229,14 +225,18 @@ function etat(texteEtat) {
   message.textContent = texteEtat;
 }
 
-// A failure of the page or of the program: said in the status line, kept in
-// window.uens.erreur; a new session may be tried.
-function echec(raison) {
+// A failure: said in the status line, kept in window.uens.erreur; a new
+// session may be tried.
+function signaler(raison) {
   window.uens.erreur = raison;
-  window.uens.termine = true;
-  if (session) session.fin = true;
   etat(raison);
   relancer.hidden = false;
+}
+// The program's failure ends its session.
+function echec(raison) {
+  signaler(raison);
+  window.uens.termine = true;
+  if (session) session.fin = true;
 }
 
 async function demarrer(script) {
@@ -250,6 +250,7 @@ async function demarrer(script) {
   etat('Chargement du programme…');
   relancer.hidden = true;
   terminal.reset();
+  ecrans.vider();
   let module;
   try {
     module = await creerUens({
@@ -261,11 +262,10 @@ async function demarrer(script) {
       uensErreur: (octets) => vue() && terminal.write(texte(octets)),
       uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
       uensEcran() {
-        if (vue()) entree.ecran = () => dessiner(svg, { taille: module._uens_taille(), valeur: (i) => module._uens_valeur(i) });
+        if (vue()) ecrans.ecran(module);
       },
       uensFin(statut) {
         entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
-        entree.ecran = null;  // its ring is gone
         if (!vue()) return;
         Object.assign(window.uens, { termine: true, statut });
         etat(`Le programme est terminé (statut ${statut}).`);
@@ -359,8 +359,13 @@ partager.addEventListener('click', async () => {
   }
 });
 window.addEventListener('hashchange', demarrerDepuisAdresse);
-window.addEventListener('error', (ev) => echec(`Erreur dans la page : ${ev.message}`));
-window.addEventListener('unhandledrejection', (ev) => echec(`Erreur dans la page : ${ev.reason?.message ?? ev.reason}`));
+// An error in the page's own code leaves the program running. A resize
+// observer whose changes take a second frame is reported as an error, but
+// is none.
+window.addEventListener('error', (ev) => {
+  if (!ev.message.startsWith('ResizeObserver loop')) signaler(`Erreur dans la page : ${ev.message}`);
+});
+window.addEventListener('unhandledrejection', (ev) => signaler(`Erreur dans la page : ${ev.reason?.message ?? ev.reason}`));
 
 // uens.js is a classic script that defines creerUens.
 window.uens = { sortie: () => '', termine: false, statut: null, erreur: '' };

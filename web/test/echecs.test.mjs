@@ -71,7 +71,7 @@ test('an address whose input is not base64url runs nothing and says so', async (
   serveur.close();
 });
 
-test('an error in the page is said in the status line, and a new session starts afresh', async () => {
+test('an error in the page is said in the status line, the program going on; a new session starts afresh', async () => {
   const { serveur, adresse } = await servir(site);
   const page = await chrome.newPage();
   await page.goto(adresse);
@@ -82,7 +82,10 @@ test('an error in the page is said in the status line, and a new session starts 
   const { message, erreur, termine } = await etat(page);
   assert.match(erreur, /essai/);
   assert.equal(message, erreur);
-  assert.equal(termine, true);
+  assert.equal(termine, false);
+  await page.click('#console');
+  await page.keyboard.type('k\n');
+  await page.waitForFunction(() => window.uens.sortie().includes('Cardinalite : 0'));
   await page.click('#relancer');
   await pret(page);
   assert.equal(await page.evaluate(() => window.uens.erreur), '');

@@ -281,10 +281,18 @@ test('Escape leads out of the terminal to the buttons, and Tab walks them', asyn
   assert.equal(await page.evaluate(() => document.activeElement.id), 'adresse');
   // Escape reached the program as nothing: what was sent is still empty.
   assert.equal(await page.inputValue('#adresse'), `${adresse}#entree=`);
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
+  // Back through the page's controls, the drawing's among them, to the terminal.
+  const traverses = [];
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press('Shift+Tab');
+    const ici = await page.evaluate(() => document.activeElement.closest('#console') ? null : document.activeElement.id);
+    if (ici === null) break;
+    traverses.push(ici);
+  }
   assert.equal(await page.evaluate(() => document.activeElement.closest('#console') !== null), true);
+  assert.deepEqual(traverses.slice(0, 2), ['partager', 'charger']);
+  const boutons = await page.$$eval('#dessin button:not(:disabled)', (b) => b.map((x) => x.id));
+  assert.deepEqual(traverses.slice(2), boutons.reverse());
   await commande(page, 'i');
   assert.equal((await affiche(page)).length, 50);
   await page.close();
