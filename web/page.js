@@ -295,6 +295,8 @@ function demarrerDepuisAdresse() {
   }
   const octets = depuisBase64url(location.hash.slice(PREFIXE.length));
   if (octets === null) {
+    session?.arreter();
+    session = null;
     window.uens = { sortie: () => '', termine: true, statut: null, erreur: '' };
     echec("L'adresse ne porte pas une entrée en base64url : rien n'a été lancé.");
     return;
