@@ -4,6 +4,7 @@
 // reuse go back to the heap when the thread ends, before the count is read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -11,6 +12,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogue.h"
 #include "ens_dch.h"
@@ -106,6 +108,8 @@ void compter(F f) {
 struct cas_operation {
   const char* nom;
   ens (*operation)(ens, ens);
+  std::vector<std::uint16_t> a = {1, 2, 3, 4, 5, 60};
+  std::vector<std::uint16_t> b = {6, 4, 2, 7};
 };
 
 void PrintTo(const cas_operation& c, std::ostream* os) { *os << c.nom; }
@@ -117,8 +121,8 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
   for (bool leve = true; leve; ++n) {
     bool intacts = false;
     compter([&] {
-      const garde a(construire({1, 2, 3, 4, 5, 60}));
-      const garde b(construire({6, 4, 2, 7}));
+      const garde a(construire(GetParam().a));
+      const garde b(construire(GetParam().b));
       const std::string a_avant = texte(a.s);
       const std::string b_avant = texte(b.s);
       const maillon* tete_a = a.s;
@@ -141,17 +145,22 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
   EXPECT_GT(n, 2);  // it failed at least once, in the middle
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, Operation,
-                         testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter},
-                                         cas_operation{"diff", diff},
-                                         cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
-                                         cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
-                                         cas_operation{"lirens",
-                                                       [](ens /*a*/, ens /*b*/) {
-                                                         std::istringstream in("3 1 2 60 9 8 -1");
-                                                         return lirens(in);
-                                                       }}),
-                         [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Operation,
+    testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter}, cas_operation{"diff", diff},
+                    cas_operation{"diff_doublons", diff, {1, 2, 1, 4, 2, 60}, {6, 2, 1, 2}},
+                    cas_operation{"diff_doublons_longs",
+                                  diff,
+                                  {1, 2, 1, 4, 2, 60, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
+                                  {6, 2, 1, 2, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}},
+                    cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
+                    cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
+                    cas_operation{"lirens",
+                                  [](ens /*a*/, ens /*b*/) {
+                                    std::istringstream in("3 1 2 60 9 8 -1");
+                                    return lirens(in);
+                                  }}),
+    [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
 
 TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   bool leve = false;
