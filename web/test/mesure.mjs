@@ -1,7 +1,7 @@
 // Times a long session pasted into the page, from the paste to the
 // program's end, best of a few runs:
 //   node test/mesure.mjs SITE_DIR [REPETITIONS] [RUNS]
-// The session repeats every command REPETITIONS times (12 commands each).
+// The session repeats a round of the thirteen commands REPETITIONS times.
 import { servir, navigateur } from './serveur.mjs';
 import { pret, fin, coller } from './saisie.mjs';
 
@@ -23,6 +23,6 @@ for (let i = 0; i < Number(essais); ++i) {
   meilleur = Math.min(meilleur, performance.now() - debut);
   await page.close();
 }
-console.log(`${Number(repetitions) * 12} commands, ${entree.length} bytes: ${meilleur.toFixed(0)} ms`);
+console.log(`${Number(repetitions) * 13} commands, ${entree.length} bytes: ${meilleur.toFixed(0)} ms`);
 await chrome.close();
 serveur.close();
