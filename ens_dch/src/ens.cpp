@@ -1,6 +1,10 @@
 #include <pthread.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -105,9 +109,64 @@ void liberer(maillon* n) noexcept {
   --r.place;
   n->suiv = std::exchange(r.pile, n);
 }
+
+// A long ring goes back to the reserve in the order of its nodes'
+// addresses, so that the next rings built from it are walked in that order,
+// which the processor's prefetching follows: reused as they come, the nodes
+// of a long session end up in no useful order, and every walk waits on
+// memory. A node's place is its distance from the ring's head, in slots of
+// 16 bytes, within a window around it; nodes outside it go back first.
+constexpr std::size_t ordonner_des = 256;              // below this many nodes, ordering costs more than it saves
+constexpr std::size_t fenetre = std::size_t{1} << 16;  // slots
+constexpr std::size_t octets_par_case = 16;
+
+// The slots of the ring being released; clear between calls.
+thread_local std::array<std::uint64_t, fenetre / 64> presents{};
+
+// Returns: whether s has more than n nodes.
+bool plus_de(ens s, std::size_t n) noexcept {
+  return trouver(s, [&n](const maillon*) { return n-- == 0; }) != nullptr;
+}
+
+// Effects: releases the nodes of s, those in the window by address.
+void liberer_dans_l_ordre(ens s) noexcept {
+  const auto base = reinterpret_cast<std::uintptr_t>(s) - fenetre / 2 * octets_par_case;
+  // The words of presents that the ring's nodes fall in: the only ones to read.
+  std::size_t premier = presents.size();
+  std::size_t dernier = 0;
+  parcourir(s, [&](maillon* n) {
+    const std::uintptr_t ecart = reinterpret_cast<std::uintptr_t>(n) - base;
+    if (ecart % octets_par_case != 0 || ecart / octets_par_case >= fenetre) {
+      liberer(n);
+      return;
+    }
+    const std::size_t c = ecart / octets_par_case;
+    presents[c / 64] |= std::uint64_t{1} << (c % 64);
+    premier = std::min(premier, c / 64);
+    dernier = std::max(dernier, c / 64);
+  });
+  for (std::size_t i = premier; i <= dernier; ++i) {
+    for (std::uint64_t mot = std::exchange(presents[i], 0); mot != 0; mot &= mot - 1) {
+      const auto c = i * 64 + static_cast<std::size_t>(std::countr_zero(mot));
+      liberer(reinterpret_cast<maillon*>(base + c * octets_par_case));
+    }
+  }
+}
+
+// Effects: releases the nodes of s.
+void liberer_anneau(ens s) noexcept {
+  if (liberes.place > 0 && plus_de(s, ordonner_des)) {
+    liberer_dans_l_ordre(s);
+    return;
+  }
+  parcourir(s, [](maillon* n) { liberer(n); });
+}
 #else
 maillon* allouer() { return new maillon; }
 void liberer(maillon* n) noexcept { delete n; }
+void liberer_anneau(ens s) noexcept {
+  parcourir(s, [](maillon* n) { liberer(n); });
+}
 #endif
 
 // Returns: a new one-node ring holding v. Throws std::bad_alloc.
@@ -160,9 +219,7 @@ std::uint16_t card(ens s) {
 
 bool vide(ens s) { return s == nullptr; }
 
-void detr(ens s) {
-  parcourir(s, [](maillon* n) { liberer(n); });
-}
+void detr(ens s) { liberer_anneau(s); }
 
 bool valide(ens s) {
   // Nodes whose neighbours link back to them make suiv one-to-one, so the
