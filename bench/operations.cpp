@@ -81,7 +81,7 @@ void bm_comp(benchmark::State& etat) {
 
 // The two-set operations take a and b of the same size, overlapping by half
 // (at 65,536 both hold every value).
-template <ens (*operation)(ens, ens)>
+template <ens (*operation)(const maillon*, const maillon*)>
 void bm_algebre(benchmark::State& etat) {
   const garde a(anneau(etat.range(0)));
   const garde b(anneau(etat.range(0), etat.range(0) / 2));
@@ -90,7 +90,7 @@ void bm_algebre(benchmark::State& etat) {
 }
 
 // Equal sets, so that every membership test succeeds and nothing stops early.
-template <bool (*comparaison)(ens, ens)>
+template <bool (*comparaison)(const maillon*, const maillon*)>
 void bm_comparaison(benchmark::State& etat) {
   const garde a(anneau(etat.range(0)));
   const garde b(anneau(etat.range(0)));

@@ -30,7 +30,7 @@ libdir=$(PKG_CONFIG_PATH="$pc" pkg-config --variable=libdir ens_dch)
 # Prints the flags that the README gives for pkg-config.
 pkg() { PKG_CONFIG_PATH="$pc" pkg-config --cflags --libs ens_dch; }
 
-attendu_cxx='card 49 [ 3 60 ]'
+attendu_cxx=$'card 49 [ 3 60 ]\n[ 3 60 ] somme 1272'
 cmake -S "$source/tests/installation" -B "$tmp/cmake" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="${4:-}" -DCMAKE_PREFIX_PATH="$prefixe" >/dev/null
 cmake --build "$tmp/cmake" >/dev/null
@@ -52,6 +52,11 @@ verifier "C, pkg-config" "$attendu_c" "$tmp/pkg_c" "7 4 5 -1"
 for norme in c++17 c++20 c++2b; do
   "$cxx" -std=$norme -Wall -Wextra -Wpedantic -Werror -fsyntax-only -x c++ "$prefixe/include/ens_dch.h"
 done
+
+# Read-only rings are passed as they are, in C and in C++.
+"$cc" -std=c11 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefixe/include" "$source/tests/installation/lecture_seule.c"
+"$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefixe/include" -x c++ \
+  "$source/tests/installation/lecture_seule.c"
 
 # A dropped result is a warning, in C and in C++.
 printf '#include "ens_dch.h"\nvoid f(ens s) { ins(s, 5); }\n' >"$tmp/perdu.c"

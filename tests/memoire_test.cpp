@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "dialogue.h"
 #include "ens_dch.h"
@@ -104,7 +105,7 @@ void compter(F f) {
 
 struct cas_operation {
   const char* nom;
-  ens (*operation)(ens, ens);
+  ens (*operation)(const maillon*, const maillon*);
 };
 
 void PrintTo(const cas_operation& c, std::ostream* os) { *os << c.nom; }
@@ -140,17 +141,17 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
   EXPECT_GT(n, 2);  // it failed at least once, in the middle
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, Operation,
-                         testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter},
-                                         cas_operation{"diff", diff},
-                                         cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
-                                         cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
-                                         cas_operation{"lirens",
-                                                       [](ens /*a*/, ens /*b*/) {
-                                                         std::istringstream in("3 1 2 60 9 8 -1");
-                                                         return lirens(in);
-                                                       }}),
-                         [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Operation,
+    testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter}, cas_operation{"diff", diff},
+                    cas_operation{"comp", [](const maillon* a, const maillon* /*b*/) { return comp(a); }},
+                    cas_operation{"ref", [](const maillon* /*a*/, const maillon* /*b*/) { return ref(); }},
+                    cas_operation{"lirens",
+                                  [](const maillon* /*a*/, const maillon* /*b*/) {
+                                    std::istringstream in("3 1 2 60 9 8 -1");
+                                    return lirens(in);
+                                  }}),
+    [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
 
 TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   bool leve = false;
@@ -169,6 +170,21 @@ TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   });
   EXPECT_TRUE(leve);
   EXPECT_TRUE(intact);
+  EXPECT_EQ(vivantes, 0);
+}
+
+// Moving owners: every node is released once, by whichever owner ends up
+// holding it; the assigned owner releases what it held first.
+TEST(Garde, LesDeplacementsNeLaissentRienEtNeLiberentRienDeuxFois) {
+  compter([] {
+    garde a(construire({1, 2, 3}));
+    garde b(construire({4, 5}));
+    a = std::move(b);  // releases 1, 2, 3
+    garde c(std::move(a));
+    garde vide;
+    c = std::move(vide);  // releases 4, 5
+    b = garde(construire({6}));
+  });
   EXPECT_EQ(vivantes, 0);
 }
 

@@ -85,7 +85,7 @@ ens dialogue::lire_autre(const char* invite) {
   return lirens(in_);
 }
 
-void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(ens, ens)) {
+void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*)) {
   const garde autre(lire_autre(invite));
   ecrire(titre);
   aff(autre.s, out_);

@@ -26,7 +26,7 @@ class dialogue {
   ens lire_autre(const char* invite);
   // Effects: reads a second set, echoes it under titre, and makes the
   // result of operation on the current set and it the current set.
-  void combiner(const char* invite, const char* titre, ens (*operation)(ens, ens));
+  void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*));
   void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);

@@ -36,7 +36,7 @@ thread_local std::array<carte, 2> cartes;
 // it may have marked in a map: the values of the rings it was given.
 class effacement {
  public:
-  effacement(carte& c, ens a, ens b = nullptr) noexcept : c_(c), a_(a), b_(b) {}
+  effacement(carte& c, const maillon* a, const maillon* b = nullptr) noexcept : c_(c), a_(a), b_(b) {}
   effacement(const effacement&) = delete;
   effacement& operator=(const effacement&) = delete;
   ~effacement() {
@@ -47,12 +47,12 @@ class effacement {
 
  private:
   carte& c_;
-  ens a_;
-  ens b_;
+  const maillon* a_;
+  const maillon* b_;
 };
 
 // Effects: marks the values of s in c. Returns: whether s holds no value twice.
-bool marquer(carte& c, ens s) noexcept {
+bool marquer(carte& c, const maillon* s) noexcept {
   bool distincts = true;
   parcourir(s, [&](const maillon* n) { distincts = c.marquer(n->val) && distincts; });
   return distincts;
@@ -60,7 +60,7 @@ bool marquer(carte& c, ens s) noexcept {
 
 // Returns: a new ring holding the values of a in forward order, so that it
 // displays them in the reverse of a's display order.
-ens copie(ens a) {
+ens copie(const maillon* a) {
   garde c;
   parcourir(a, [&c](const maillon* n) { c.s = ins(c.s, n->val); });
   return c.lacher();
@@ -74,7 +74,7 @@ ens copie(ens a) {
 // tells whether it holds v. Effects: uses vus, which must be clear, and
 // leaves b's values marked in it.
 template <class Source, class Tenu>
-ens retrancher(Source source, Tenu tenu, ens b, carte& vus) {
+ens retrancher(Source source, Tenu tenu, const maillon* b, carte& vus) {
   // Only the first occurrence of a value in b finds a node to take.
   bool retire = false;
   std::uint16_t dernier = 0;
@@ -102,7 +102,7 @@ ens retrancher(Source source, Tenu tenu, ens b, carte& vus) {
 // Returns: the same ring as retrancher, by removing the nodes one by one;
 // for a ring that holds a value twice, where which node goes depends on
 // where every earlier removal left the head.
-ens retrancher_un_a_un(ens a, ens b) {
+ens retrancher_un_a_un(const maillon* a, const maillon* b) {
   garde c(copie(a));
   parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
   return c.lacher();
@@ -110,7 +110,7 @@ ens retrancher_un_a_un(ens a, ens b) {
 
 }  // namespace
 
-ens unio(ens a, ens b) {
+ens unio(const maillon* a, const maillon* b) {
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
   marquer(tenus, a);
@@ -121,7 +121,7 @@ ens unio(ens a, ens b) {
   return c.lacher();
 }
 
-ens inter(ens a, ens b) {
+ens inter(const maillon* a, const maillon* b) {
   carte& dans_b = cartes[0];
   const effacement e(dans_b, b);
   marquer(dans_b, b);
@@ -132,7 +132,7 @@ ens inter(ens a, ens b) {
   return c.lacher();
 }
 
-ens diff(ens a, ens b) {
+ens diff(const maillon* a, const maillon* b) {
   carte& dans_a = cartes[0];
   carte& vus = cartes[1];
   const effacement e(dans_a, a);
@@ -142,7 +142,7 @@ ens diff(ens a, ens b) {
                     [&dans_a](std::uint16_t v) { return dans_a.tient(v); }, b, vus);
 }
 
-ens comp(ens a) {
+ens comp(const maillon* a) {
   carte& vus = cartes[0];
   const effacement e(vus, a);
   // The reference ring's forward order, without building it.
@@ -153,14 +153,14 @@ ens comp(ens a) {
       [](std::uint16_t v) { return v >= 1 && v <= 50; }, a, vus);
 }
 
-bool inclu(ens a, ens b) {
+bool inclu(const maillon* a, const maillon* b) noexcept {
   carte& dans_a = cartes[0];
   const effacement e(dans_a, a);
   marquer(dans_a, a);
   return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
 }
 
-bool eg(ens a, ens b) {
+bool eg(const maillon* a, const maillon* b) noexcept {
   carte& dans_a = cartes[0];
   carte& dans_b = cartes[1];
   const effacement e(dans_a, a);

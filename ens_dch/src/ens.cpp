@@ -61,7 +61,7 @@ maillon* nouveau(std::uint16_t v) {
 
 }  // namespace
 
-ens ensnouv() { return nullptr; }
+ens ensnouv() noexcept { return nullptr; }
 
 ens ins(ens s, std::uint16_t v) {
   maillon* n = nouveau(v);
@@ -71,7 +71,7 @@ ens ins(ens s, std::uint16_t v) {
 
 ens sing(std::uint16_t v) { return ins(ensnouv(), v); }
 
-ens supp(ens s, std::uint16_t v) {
+ens supp(ens s, std::uint16_t v) noexcept {
   maillon* r = chercher(s, v);
   if (r == nullptr) return s;
   // The successor becomes the head even when r was not the head.
@@ -81,7 +81,7 @@ ens supp(ens s, std::uint16_t v) {
   return q;
 }
 
-bool app(ens s, std::uint16_t v) { return chercher(s, v) != nullptr; }
+bool app(const maillon* s, std::uint16_t v) noexcept { return chercher(s, v) != nullptr; }
 
 ens ref() {
   garde r;
@@ -89,30 +89,30 @@ ens ref() {
   return r.lacher();
 }
 
-std::uint16_t card(ens s) {
+std::uint16_t card(const maillon* s) noexcept {
   std::uint32_t n = 0;
-  parcourir(s, [&n](maillon*) { ++n; });
+  parcourir(s, [&n](const maillon*) { ++n; });
   return static_cast<std::uint16_t>(n);
 }
 
-bool vide(ens s) { return s == nullptr; }
+bool vide(const maillon* s) noexcept { return s == nullptr; }
 
-void detr(ens s) {
+void detr(ens s) noexcept {
   parcourir(s, [](maillon* n) { liberer(n); });
 }
 
-bool valide(ens s) {
+bool valide(const maillon* s) noexcept {
   if (s == nullptr) return true;
   // The local links alone make suiv injective, so both walks terminate at s.
   std::size_t avant = 0;
-  for (maillon* n = s;;) {
+  for (const maillon* n = s;;) {
     if (n->suiv->prec != n || n->prec->suiv != n) return false;
     ++avant;
     n = n->suiv;
     if (n == s) break;
   }
   std::size_t arriere = 0;
-  for (maillon* n = s;;) {
+  for (const maillon* n = s;;) {
     ++arriere;
     n = n->prec;
     if (n == s) break;
