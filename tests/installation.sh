@@ -35,9 +35,12 @@ cmake -S "$source/tests/installation" -B "$tmp/cmake" -DCMAKE_CXX_COMPILER="$cxx
   -DCMAKE_CXX_FLAGS="${4:-}" -DCMAKE_PREFIX_PATH="$prefixe" >/dev/null
 cmake --build "$tmp/cmake" >/dev/null
 verifier "C++, find_package" "$attendu_cxx" "$tmp/cmake/principal"
-# shellcheck disable=SC2046
-"$cxx" -std=c++17 "${cxxflags[@]}" "$source/tests/installation/principal.cpp" -o "$tmp/pkg" $(pkg) -Wl,-rpath,"$libdir"
-verifier "C++, pkg-config" "$attendu_cxx" "$tmp/pkg"
+for norme in c++17 c++20; do
+  # shellcheck disable=SC2046
+  "$cxx" -std=$norme "${cxxflags[@]}" "$source/tests/installation/principal.cpp" -o "$tmp/pkg" $(pkg) \
+    -Wl,-rpath,"$libdir"
+  verifier "C++ ($norme), pkg-config" "$attendu_cxx" "$tmp/pkg"
+done
 
 cmake -S "$source/tests/installation/c" -B "$tmp/cmake_c" -DCMAKE_C_COMPILER="$cc" \
   -DCMAKE_C_FLAGS="${6:-} -Wall -Wextra -Wpedantic -Werror" -DCMAKE_EXE_LINKER_FLAGS="${liaison_c[*]}" \
