@@ -79,6 +79,33 @@ void bm_comp(benchmark::State& etat) {
   finir(etat);
 }
 
+// A walk that sums the values: through a view, and by the links as the
+// library walks them.
+template <class Vue>
+void bm_vue(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    unsigned somme = 0;
+    for (const std::uint16_t v : Vue(s.s)) somme += v;
+    benchmark::DoNotOptimize(somme);
+  }
+  finir(etat);
+}
+
+void bm_liens(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    unsigned somme = 0;
+    const maillon* n = s.s;
+    do {
+      somme += n->val;
+      n = n->suiv;
+    } while (n != s.s);
+    benchmark::DoNotOptimize(somme);
+  }
+  finir(etat);
+}
+
 // The two-set operations take a and b of the same size, overlapping by half
 // (at 65,536 both hold every value).
 template <ens (*operation)(const maillon*, const maillon*)>
@@ -108,6 +135,9 @@ BENCHMARK(bm_app_absent)->TAILLES_UN;
 BENCHMARK(bm_card)->TAILLES_UN;
 BENCHMARK(bm_aff)->TAILLES_UN;
 BENCHMARK(bm_comp)->TAILLES_UN;
+BENCHMARK(bm_vue<ens_dch::avant>)->Name("bm_vue_avant")->TAILLES_UN;
+BENCHMARK(bm_vue<ens_dch::affichage>)->Name("bm_vue_affichage")->TAILLES_UN;
+BENCHMARK(bm_liens)->TAILLES_UN;
 BENCHMARK(bm_algebre<unio>)->Name("bm_unio")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<inter>)->Name("bm_inter")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<diff>)->Name("bm_diff")->TAILLES_DEUX;
