@@ -59,12 +59,12 @@ void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne) {
     if (out.rdbuf()->sputn(bloc.data(), n) != n) out.setstate(std::ios::badbit);
     p = bloc.data();
   };
-  *p++ = '[';
-  *p++ = ' ';
   auto ecrire = [&](std::uint16_t v) {
     if (p > bloc.data() + bloc.size() - 8) vider();
     p = ecrire_valeur(p, v);
   };
+  *p++ = '[';
+  *p++ = ' ';
   // The walk by hand, which the benchmarks find faster than the view's.
   if (s != nullptr) {
     for (const maillon* m = s->prec; m != s; m = m->prec) ecrire(m->val);
