@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <streambuf>
@@ -172,6 +173,38 @@ TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   EXPECT_TRUE(intact);
   EXPECT_EQ(vivantes, 0);
 }
+
+struct cas_lecture {
+  long apres;  // the allocations that succeed before the one that fails
+  const char* reste;
+};
+
+class LectureInterrompue : public testing::TestWithParam<cas_lecture> {};
+
+TEST_P(LectureInterrompue, LaisseLeFluxApresLeNombreNonInsere) {
+  bool leve = false;
+  std::string reste;
+  reste.reserve(64);  // room for what is read back, which is then not counted
+  compter([&] {
+    std::istringstream in("3 1 60 2 -1 suite");
+    restantes = GetParam().apres;
+    arme = true;
+    try {
+      const garde s(lirens(in));
+    } catch (const std::bad_alloc&) {
+      leve = true;
+    }
+    arme = false;
+    reste.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  EXPECT_TRUE(leve);
+  EXPECT_EQ(reste, GetParam().reste);
+  EXPECT_EQ(vivantes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, LectureInterrompue,
+                         testing::Values(cas_lecture{0, "1 60 2 -1 suite"}, cas_lecture{1, "60 2 -1 suite"},
+                                         cas_lecture{2, "-1 suite"}));
 
 // Moving owners: every node is released once, by whichever owner ends up
 // holding it; the assigned owner releases what it held first.

@@ -30,6 +30,8 @@ struct options {
   rlim_t espace_adresses = RLIM_INFINITY;
   std::size_t lecture_max = 65536;            // read at most this much output at a time
   std::chrono::milliseconds pause_lecture{};  // and wait this long after each read
+  // The program's whole environment, when set.
+  const char* const* environnement = nullptr;
 };
 
 // The exit status of a program that could not be started.
@@ -148,7 +150,12 @@ class processus {
     if (o.entree_fermee) close(STDIN_FILENO);
     const rlimit limite{o.espace_adresses, o.espace_adresses};
     if (o.espace_adresses != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limite) != 0) _exit(126);
-    execl(programme, programme, static_cast<char*>(nullptr));
+    if (o.environnement != nullptr) {
+      std::array<char*, 2> arguments{const_cast<char*>(programme), nullptr};
+      execve(programme, arguments.data(), const_cast<char* const*>(o.environnement));
+    } else {
+      execl(programme, programme, static_cast<char*>(nullptr));
+    }
     _exit(non_lance);
   }
 

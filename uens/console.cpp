@@ -61,10 +61,16 @@ sortie_fd::int_type sortie_fd::overflow(int_type c) {
 }
 
 int sortie_fd::sync() {
+  if (erreur_ != 0) return -1;
   const std::string_view en_attente(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-  setp(tampon_.data(), tampon_.data() + tampon_.size());
   erreur_ = ecrire_tout(fd_, en_attente);
-  return erreur_ == 0 ? 0 : -1;
+  if (erreur_ != 0) {
+    // No put area: every later write reaches overflow, which refuses it.
+    setp(nullptr, nullptr);
+    return -1;
+  }
+  setp(tampon_.data(), tampon_.data() + tampon_.size());
+  return 0;
 }
 
 entree_fd::entree_fd(int fd, std::ostream& avant_attente, std::span<char> tampon)

@@ -25,7 +25,9 @@ class sortie_fd : public std::streambuf {
 
  protected:
   int_type overflow(int_type c) override;
-  // Returns: -1 when a write fails; the pending bytes are then dropped.
+  // Returns: -1 when a write fails; the pending bytes are then dropped. The
+  // first failure is final: nothing is written after it, so that the output
+  // is a prefix of what was meant, and its errno is kept.
   int sync() override;
 
  private:

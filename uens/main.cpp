@@ -59,13 +59,6 @@ void rendre_fonds() {
 bool reserver() {
   fonds = std::malloc(taille_fonds);
   if (fonds == nullptr) return false;
-  // The library's first operation on a thread registers the release of its
-  // per-thread nodes at thread exit, which the C library cannot report
-  // failing; done now, it takes memory just given back.
-  std::free(fonds);
-  detr(sing(0));
-  fonds = std::malloc(taille_fonds);
-  if (fonds == nullptr) return false;
   std::set_new_handler(rendre_fonds);
   return true;
 }

@@ -9,10 +9,14 @@
 //
 // Running out of memory: an operation that allocates (ins, sing, ref,
 // lirens, unio, inter, diff, comp) throws std::bad_alloc, having leaked
-// nothing and changed none of its arguments. A C++ caller may catch it. A C
-// caller cannot: the C++ run-time then finds no handler and calls
-// std::terminate, which ends the program with SIGABRT; the call never
-// returns, and no set is left half changed.
+// nothing and changed none of its arguments (the stream that lirens reads
+// aside, see there). This holds for every call on every thread, its first
+// included. A C++ caller may catch it. A C caller cannot: the C++ run-time
+// then finds no handler and calls std::terminate, which ends the program
+// with SIGABRT; the call never returns, and no set is left half changed.
+// GNU's run-time first writes on standard error "terminate called after
+// throwing an instance of 'std::bad_alloc'", or of 'St9bad_alloc', the
+// type's raw name, when there is not even the memory to spell it.
 
 // C's names, which C++ has too: the declarations below are read by both.
 // NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using)
@@ -92,6 +96,8 @@ ENS_DCH_RESULTAT bool vide(const maillon* s) ENS_DCH_SANS_EXCEPTION;
 // Effects: releases every node of s; s must not be used afterwards.
 void detr(ens s) ENS_DCH_SANS_EXCEPTION;
 // Returns: whether s satisfies the ring invariants above (a debug check).
+// A null link, a half-linked ring or a walk that loops back to a node other
+// than the head gives false; every node reached need only be readable.
 ENS_DCH_RESULTAT bool valide(const maillon* s) ENS_DCH_SANS_EXCEPTION;
 
 // Console operations, on the standard streams: std::cout and std::cin,
@@ -142,7 +148,9 @@ ENS_DCH_RESULTAT bool eg(const maillon* a, const maillon* b) ENS_DCH_SANS_EXCEPT
 #include <ranges>
 #endif
 
-// The console operations on any stream.
+// The console operations on any stream. When lirens(in) throws
+// std::bad_alloc, it has still consumed the input up to the character after
+// the number that it could not insert, and released the set read so far.
 void aff(const maillon* s, std::ostream& out);
 ENS_DCH_RESULTAT ens lirens(std::istream& in);
 

@@ -1,4 +1,7 @@
+#include <pthread.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 #include "anneau.h"
@@ -11,42 +14,97 @@ namespace {
 #ifdef ENS_DCH_RESERVE
 // Released nodes wait in a bounded per-thread reserve for reuse: every
 // command of a session builds and drops rings of up to fifty nodes, and a
-// trip through the heap costs as much as all the rest of its work. What the
-// reserve holds goes back to the heap when the thread ends.
-class reserve {
- public:
-  reserve() = default;
-  reserve(const reserve&) = delete;
-  reserve& operator=(const reserve&) = delete;
-  ~reserve() {
-    while (pile_ != nullptr) delete std::exchange(pile_, pile_->suiv);
-  }
+// trip through the heap costs as much as all the rest of its work.
+//
+// The reserve has no destructor, which the C library would have to allocate
+// for at the thread's first call, and abort when it cannot. A key's
+// destructor empties it when its thread ends, and an exit handler in the
+// thread that ends the program, whose keys never run. Either may fail to be
+// set, softly: that thread, or every thread, then keeps no reserve. An
+// emptied reserve stays closed, so that rings released after it (by owners
+// of static or thread storage destroyed later) go straight to the heap.
+constexpr std::size_t borne_reserve = 4096;
 
-  maillon* prendre() {
-    if (pile_ == nullptr) return new maillon;
-    --taille_;
-    return std::exchange(pile_, pile_->suiv);
-  }
-
-  void rendre(maillon* n) noexcept {
-    if (taille_ == borne) {
-      delete n;
-      return;
-    }
-    n->suiv = std::exchange(pile_, n);
-    ++taille_;
-  }
-
- private:
-  static constexpr std::size_t borne = 4096;
-  maillon* pile_ = nullptr;  // linked through suiv
-  std::size_t taille_ = 0;
+struct reserve {
+  maillon* pile;      // linked through suiv
+  std::size_t place;  // how many more nodes it takes; 0 while closed
+  bool essayee;       // whether opening it was tried: it is opened once
 };
 
-thread_local reserve liberes;
+thread_local reserve liberes{};  // constant, so nothing runs for it at thread start or exit
 
-maillon* allouer() { return liberes.prendre(); }
-void liberer(maillon* n) noexcept { liberes.rendre(n); }
+pthread_key_t cle;
+// The first thread that opens a reserve makes the key and registers the
+// exit handler, under a plain lock: race checkers take the unlocked first
+// read of a static's guard for a race.
+pthread_mutex_t verrou_cle = PTHREAD_MUTEX_INITIALIZER;
+bool cle_essayee = false;  // both under verrou_cle
+bool cle_posee = false;
+
+void fermer(void* r) noexcept {
+  reserve& f = *static_cast<reserve*>(r);
+  f.place = 0;
+  f.essayee = true;
+  while (f.pile != nullptr) delete std::exchange(f.pile, f.pile->suiv);
+}
+
+// Run at exit, or when the library is unloaded: then no thread may run the
+// key's destructor any more, and the other threads' reserves are left.
+void fermer_a_la_sortie() noexcept {
+  fermer(&liberes);
+  (void)pthread_mutex_lock(&verrou_cle);
+  if (cle_posee) (void)pthread_key_delete(cle);
+  cle_posee = false;
+  (void)pthread_mutex_unlock(&verrou_cle);
+}
+
+// Effects: makes the key and registers the exit handler, both or neither.
+// Returns: whether they are.
+bool poser_cle() {
+  if (pthread_key_create(&cle, fermer) != 0) return false;
+  if (std::atexit(fermer_a_la_sortie) == 0) return true;
+  (void)pthread_key_delete(cle);
+  return false;
+}
+
+// Returns: whether reserves will be emptied at thread and program exit.
+bool cle_prete() {
+  (void)pthread_mutex_lock(&verrou_cle);
+  if (!cle_essayee) {
+    cle_essayee = true;
+    cle_posee = poser_cle();
+  }
+  const bool prete = cle_posee;
+  (void)pthread_mutex_unlock(&verrou_cle);
+  return prete;
+}
+
+void ouvrir(reserve& r) noexcept {
+  r.essayee = true;
+  if (cle_prete() && pthread_setspecific(cle, &r) == 0) r.place = borne_reserve;
+}
+
+maillon* allouer_au_tas() {
+  if (!liberes.essayee) ouvrir(liberes);
+  return new maillon;
+}
+
+maillon* allouer() {
+  reserve& r = liberes;
+  if (r.pile == nullptr) return allouer_au_tas();
+  ++r.place;
+  return std::exchange(r.pile, r.pile->suiv);
+}
+
+void liberer(maillon* n) noexcept {
+  reserve& r = liberes;
+  if (r.place == 0) {
+    delete n;
+    return;
+  }
+  --r.place;
+  n->suiv = std::exchange(r.pile, n);
+}
 #else
 maillon* allouer() { return new maillon; }
 void liberer(maillon* n) noexcept { delete n; }
@@ -57,6 +115,11 @@ maillon* nouveau(std::uint16_t v) {
   maillon* n = allouer();
   *n = {n, v, n};
   return n;
+}
+
+// Returns: whether n's links are set and its neighbours link back to it.
+bool lie(const maillon* n) noexcept {
+  return n->suiv != nullptr && n->prec != nullptr && n->suiv->prec == n && n->prec->suiv == n;
 }
 
 }  // namespace
@@ -102,20 +165,7 @@ void detr(ens s) noexcept {
 }
 
 bool valide(const maillon* s) noexcept {
-  if (s == nullptr) return true;
-  // The local links alone make suiv injective, so both walks terminate at s.
-  std::size_t avant = 0;
-  for (const maillon* n = s;;) {
-    if (n->suiv->prec != n || n->prec->suiv != n) return false;
-    ++avant;
-    n = n->suiv;
-    if (n == s) break;
-  }
-  std::size_t arriere = 0;
-  for (const maillon* n = s;;) {
-    ++arriere;
-    n = n->prec;
-    if (n == s) break;
-  }
-  return avant == arriere;
+  // Nodes whose neighbours link back to them make suiv one-to-one, so the
+  // walk comes back to s unless it meets a node that fails first.
+  return trouver(s, [](const maillon* n) { return !lie(n); }) == nullptr;
 }
