@@ -191,9 +191,9 @@ struct garde {
 
 // Views of a ring's values: ens_dch::affichage(s) in display order,
 // ens_dch::avant(s) in forward order, each a bidirectional range of
-// std::uint16_t values for range-for and <algorithm>; from C++20 on, also a
-// std::ranges::view and a borrowed range (its iterators may outlive it) for
-// <ranges>. A view owns no node and its iterators refer to the nodes: any
+// std::uint16_t values for range-for and <algorithm>; where the standard
+// library has ranges (__cpp_lib_ranges), also a std::ranges::view and a
+// borrowed range (its iterators may outlive it) for <ranges>. A view owns no node and its iterators refer to the nodes: any
 // operation that changes the ring or releases it (ins, supp, detr) invalidates
 // them.
 namespace ens_dch {
