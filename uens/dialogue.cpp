@@ -85,11 +85,16 @@ ens dialogue::lire_autre(const char* invite) {
   return lirens(in_);
 }
 
+void dialogue::lire_second(const char* invite) {
+  autre_.reset(lire_autre(invite));
+  ++autres_lus_;
+}
+
 void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*)) {
-  const garde autre(lire_autre(invite));
+  lire_second(invite);
   ecrire(titre);
-  aff(autre.s, out_);
-  e_.reset(operation(e_.s, autre.s));
+  aff(autre_.s, out_);
+  e_.reset(operation(e_.s, autre_.s));
 }
 
 void dialogue::commande(int choix) {
@@ -144,13 +149,13 @@ void dialogue::commande(int choix) {
       break;
     }
     case 'l': {
-      const garde autre(lire_autre("\nEnsemble a tester : "));
-      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.s, autre.s));
+      lire_second("\nEnsemble a tester : ");
+      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.s, autre_.s));
       break;
     }
     case 'm': {
-      const garde autre(lire_autre("\nEnsemble a tester : "));
-      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.s, autre.s));
+      lire_second("\nEnsemble a tester : ");
+      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.s, autre_.s));
       break;
     }
     default:

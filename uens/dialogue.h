@@ -18,12 +18,19 @@ class dialogue {
   // Returns: false, having written nothing, on q or at the end of the input.
   bool etape();
   [[nodiscard]] ens courant() const noexcept { return e_.s; }
+  // Returns: the second set that the last e, f, g, l or m read, kept until
+  // the next one is read, and how many the run has read, which tells a
+  // command that read one from one that did not.
+  [[nodiscard]] ens autre() const noexcept { return autre_.s; }
+  [[nodiscard]] std::uint32_t autres_lus() const noexcept { return autres_lus_; }
 
  private:
   void commande(int choix);
   // Returns: the integer of b, c or d, or nothing when the command must not run.
   std::optional<std::uint16_t> lire_entier();
   ens lire_autre(const char* invite);
+  // Effects: reads a second set, which replaces the one kept.
+  void lire_second(const char* invite);
   // Effects: reads a second set, echoes it under titre, and makes the
   // result of operation on the current set and it the current set.
   void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*));
@@ -34,6 +41,8 @@ class dialogue {
   std::istream& in_;
   std::ostream& out_;
   garde e_;
+  garde autre_;
+  std::uint32_t autres_lus_ = 0;
   // The last integer read by b, c or d in the run; a failed read reuses it.
   std::optional<std::int32_t> entier_;
 };

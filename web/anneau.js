@@ -1,10 +1,32 @@
-// Draws a ring as SVG: its nodes around a circle in display order (from the
-// head's prec round to the head, clockwise from the top), each with its
-// value, the head marked, and the suiv and prec links between neighbours.
-// A ring of more than `plein` nodes is drawn compact: the head's prec, the
-// head's suiv and the head, and how many nodes stand between.
+// Draws a ring as SVG from what its nodes hold: a box for each node, in
+// display order (from the head's prec to the head) left to right and wrapped
+// into rows, and an arrow for each link a node holds, from that node to the
+// node it points at. Between two neighbours the prec arrow runs right along
+// the upper half and the suiv arrow left along the lower half; the links from
+// the end of a row to the start of the next one run through the gap between
+// the rows, and the two that close the ring (the head's prec and the first
+// node's suiv) go round above everything. The handle is a variable box with
+// an arrow to the head. A long ring is drawn compact: the head's prec, the
+// head's suiv and the head, and how many stand between.
+//
+// The drawing is never scaled down to fit (its frame scrolls), so that every
+// value keeps its size whatever the ring's.
 
 const SVG = 'http://www.w3.org/2000/svg';
+
+const L = 50;  // a node's box, wide enough for five digits
+const H = 26;
+const HAUT_LIEN = 7;  // from the box's top (prec) or bottom (suiv) to its arrow
+const ECART = 26;  // between two boxes of a row: room for both arrows
+const PAS = L + ECART;
+const INTER = 30;  // between two rows: two lanes for the links that wrap
+const BANDE = 22;  // above each row when the addresses are shown, clear of the marks
+const MARGE = 36;  // left and right, for the links that go round
+const HAUT = 26;  // above the first row, for the two lanes of the ring's closing links
+const POINTE = 7;  // an arrowhead's length
+const RAYON = 4;  // a path's corners
+const ECART_RETIRE = L + 36;  // the column left of the first row for a node just taken
+const ECART_COMPACT = 110;  // more room where a compact drawing leaves nodes out
 
 function element(nom, attributs, parent) {
   const e = document.createElementNS(SVG, nom);
@@ -13,94 +35,232 @@ function element(nom, attributs, parent) {
   return e;
 }
 
-function fleches(svg) {
-  const defs = element('defs', {}, svg);
-  for (const sorte of ['suiv', 'prec']) {
-    const m = element('marker', { id: `pointe-${sorte}`, viewBox: '0 0 10 10', refX: 9, refY: 5,
-      markerWidth: 7, markerHeight: 7, orient: 'auto-start-reverse' }, defs);
-    element('path', { d: 'M 0 0 L 10 5 L 0 10 z', class: sorte }, m);
+function texte(parent, x, y, classe, contenu) {
+  const t = element('text', { x, y, class: classe }, parent);
+  t.textContent = contenu;
+  return t;
+}
+
+const hex = (adresse) => `0x${adresse.toString(16)}`;
+
+// A path through points, its corners rounded; it starts and ends exactly at
+// the first and last points.
+function trace(points) {
+  let d = `M ${points[0].x} ${points[0].y}`;
+  for (let k = 1; k < points.length - 1; ++k) {
+    const [a, b, c] = [points[k - 1], points[k], points[k + 1]];
+    const r1 = Math.min(RAYON, Math.hypot(b.x - a.x, b.y - a.y) / 2);
+    const r2 = Math.min(RAYON, Math.hypot(c.x - b.x, c.y - b.y) / 2);
+    const avant = vers(b, a, r1);
+    const apres = vers(b, c, r2);
+    d += ` L ${avant.x} ${avant.y} Q ${b.x} ${b.y} ${apres.x} ${apres.y}`;
   }
+  const fin = points[points.length - 1];
+  return `${d} L ${fin.x} ${fin.y}`;
 }
 
-// A curved link from a to b, bent to one side (+1 or -1) of the chord.
-function lien(svg, a, b, cote, sorte, rayonNoeud) {
-  const dx = b.x - a.x;
-  const dy = b.y - a.y;
-  const d = Math.hypot(dx, dy) || 1;
-  const ux = dx / d;
-  const uy = dy / d;
-  const debut = { x: a.x + ux * rayonNoeud, y: a.y + uy * rayonNoeud };
-  const fin = { x: b.x - ux * rayonNoeud, y: b.y - uy * rayonNoeud };
-  const courbe = Math.min(30, d / 3) * cote;
-  const cx = (debut.x + fin.x) / 2 - uy * courbe;
-  const cy = (debut.y + fin.y) / 2 + ux * courbe;
-  element('path', { d: `M ${debut.x} ${debut.y} Q ${cx} ${cy} ${fin.x} ${fin.y}`, class: `lien ${sorte}`,
-    'marker-end': `url(#pointe-${sorte})`, 'data-lien': sorte }, svg);
+// The point at distance d from a towards b.
+function vers(a, b, d) {
+  const l = Math.hypot(b.x - a.x, b.y - a.y) || 1;
+  return { x: a.x + ((b.x - a.x) * d) / l, y: a.y + ((b.y - a.y) * d) / l };
 }
 
-// A link from a node back to itself, for the one-node ring.
-function boucle(svg, p, sorte, cote, rayonNoeud) {
-  const y = p.y - rayonNoeud;
-  const x1 = p.x - 8 * cote;
-  const x2 = p.x + 8 * cote;
-  element('path', { d: `M ${x1} ${y} C ${x1 - 40 * cote} ${y - 70} ${x2 + 40 * cote} ${y - 70} ${x2} ${y}`,
-    class: `lien ${sorte}`, 'marker-end': `url(#pointe-${sorte})`, 'data-lien': sorte }, svg);
-}
-
-function noeud(svg, p, valeur, tete, rayonNoeud) {
-  const g = element('g', { class: tete ? 'maillon tete' : 'maillon', 'data-val': valeur }, svg);
-  element('circle', { cx: p.x, cy: p.y, r: rayonNoeud }, g);
-  const t = element('text', { x: p.x, y: p.y }, g);
-  t.textContent = String(valeur);
+// An arrow along points, its head at the last one.
+function fleche(parent, points, attributs) {
+  const g = element('g', attributs, parent);
+  element('path', { d: trace(points), class: 'trait' }, g);
+  const fin = points[points.length - 1];
+  const base = vers(fin, points[points.length - 2], POINTE);
+  const nx = (fin.y - base.y) / 2;  // half the base, square to the path
+  const ny = (base.x - fin.x) / 2;
+  element('path', { d: `M ${fin.x} ${fin.y} L ${base.x + nx} ${base.y + ny} L ${base.x - nx} ${base.y - ny} Z`,
+    class: 'pointe' }, g);
   return g;
 }
 
-// The handle e, at the centre, points at the head.
-function poignee(svg, p) {
-  element('line', { x1: 0, y1: 0, x2: p.x * 0.8, y2: p.y * 0.8, class: 'poignee-ligne' }, svg);
-  element('text', { x: 0, y: 22, class: 'poignee' }, svg).textContent = 'e (tête)';
+// Where each drawn node stands: slots in rows of `colonnes`, from (x0, y0).
+class plan {
+  constructor(places, colonnes, adresses, retire, compact) {
+    this.colonnes = colonnes;
+    this.compact = compact;
+    this.bande = adresses ? BANDE : 0;
+    this.x0 = MARGE + (retire ? ECART_RETIRE : 0);
+    this.y0 = HAUT + this.bande;
+    this.rangs = Math.ceil(places / colonnes);
+    this.droite = this.x(Math.min(places, colonnes) - 1) + L;  // the widest row's right edge
+  }
+  x(place) {
+    return this.x0 + (place % this.colonnes) * PAS + (this.compact && place >= 2 ? ECART_COMPACT : 0);
+  }
+  y(place) {
+    return this.y0 + Math.floor(place / this.colonnes) * (H + INTER + this.bande);
+  }
+  memeRang(a, b) {
+    return Math.floor(a / this.colonnes) === Math.floor(b / this.colonnes);
+  }
+  get bas() {
+    return this.y((this.rangs - 1) * this.colonnes) + H;
+  }
 }
 
-// anneau: { taille, valeur(i) } with i in display order, the head last.
-export function dessiner(svg, anneau, plein = 200) {
-  svg.replaceChildren();
-  fleches(svg);
-  const n = anneau.taille;
-  if (n === 0) {
-    const t = element('text', { x: 0, y: 40, class: 'nul' }, svg);
-    t.textContent = 'e = NULL : l\'ensemble vide';
-    return;
+// The route of a link from the node at place a to the node at place b.
+function route(p, sorte, a, b, fermeture) {
+  const [xa, ya, xb, yb] = [p.x(a), p.y(a), p.x(b), p.y(b)];
+  const haut = HAUT_LIEN;
+  const bas = H - HAUT_LIEN;
+  const pt = (x, y) => ({ x, y });
+  if (fermeture && sorte === 'prec') {
+    const voie = p.y0 - p.bande - 10;
+    return [pt(xa + L, ya + haut), pt(p.droite + 24, ya + haut), pt(p.droite + 24, voie), pt(xb - 24, voie),
+      pt(xb - 24, yb + haut), pt(xb, yb + haut)];
   }
-  // Indices in display order of the nodes drawn, and a gap where others stand.
-  const compact = n > plein;
-  const indices = compact ? [0, n - 2, n - 1] : [...Array(n).keys()];
-  const places = compact ? 4 : n;
-  const rayon = n === 1 ? 150 : 230;  // room above a lone node for its two loops
-  const rayonNoeud = Math.max(7, Math.min(24, (Math.PI * rayon) / places - 2));
-  // Clockwise from the top, the head last, just left of the top.
-  const position = (k) => {
-    const angle = -Math.PI / 2 + (2 * Math.PI * (k + 1)) / places;
-    return { x: rayon * Math.cos(angle), y: rayon * Math.sin(angle) };
-  };
-  const points = indices.map((i, k) => position(compact && k > 0 ? k + 1 : k));
-  if (n === 1) {
-    boucle(svg, points[0], 'suiv', 1, rayonNoeud);
-    boucle(svg, points[0], 'prec', -1, rayonNoeud);
+  if (fermeture) {
+    const voie = p.y0 - p.bande - 18;
+    return [pt(xa, ya + bas), pt(xa - 30, ya + bas), pt(xa - 30, voie), pt(p.droite + 30, voie),
+      pt(p.droite + 30, yb + bas), pt(xb + L, yb + bas)];
+  }
+  if (p.memeRang(a, b)) {
+    return sorte === 'prec' ? [pt(xa + L, ya + haut), pt(xb, yb + haut)] : [pt(xa, ya + bas), pt(xb + L, yb + bas)];
+  }
+  if (sorte === 'prec') {  // from the end of a row to the start of the next
+    const voie = ya + H + 20;
+    return [pt(xa + L, ya + haut), pt(xa + L + 18, ya + haut), pt(xa + L + 18, voie), pt(xb - 12, voie),
+      pt(xb - 12, yb + haut), pt(xb, yb + haut)];
+  }
+  const voie = yb + H + 10;  // from the start of a row back to the end of the one above
+  return [pt(xa, ya + bas), pt(xa - 18, ya + bas), pt(xa - 18, voie), pt(xb + L + 12, voie),
+    pt(xb + L + 12, yb + bas), pt(xb + L, yb + bas)];
+}
+
+// Whether a link is one that the display order implies, and which: between
+// display neighbours, or one of the two that close the ring.
+function sorteDeLien(sorte, de, a, n) {
+  if (sorte === 'prec' && a === de + 1) return 'voisin';
+  if (sorte === 'suiv' && a === de - 1) return 'voisin';
+  if (sorte === 'prec' && de === n - 1 && a === 0) return 'fermeture';
+  if (sorte === 'suiv' && de === 0 && a === n - 1) return 'fermeture';
+  return 'autre';
+}
+
+function maillon(parent, p, place, noeud, options) {
+  const classes = ['maillon'];
+  if (noeud.tete) classes.push('tete');
+  if (noeud.nouveau) classes.push('nouveau');
+  if (noeud.ancienneTete) classes.push('ancienne-tete');
+  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val }, parent);
+  const [x, y] = [p.x(place), p.y(place)];
+  element('title', {}, g).textContent =
+    `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
+  element('rect', { x, y, width: L, height: H, rx: 3, class: 'boite' }, g);
+  texte(g, x + L / 2, y + H / 2, 'val', String(noeud.val));
+  if (noeud.nouveau) element('circle', { cx: x + L - 1, cy: y + 1, r: 4.5, class: 'marque' }, g);
+  if (options.adresses) texte(g, x + L / 2, y - 14, 'adresse', hex(noeud.adr));
+}
+
+function lien(parent, p, sorte, noeud, place, placeVers, n) {
+  const genre = sorteDeLien(sorte, noeud.i, noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], n);
+  const attributs = { class: `lien ${sorte}`, 'data-lien': sorte, 'data-de': noeud.i,
+    'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'] };
+  if (genre === 'autre') {
+    const [xa, ya, xb, yb] = [p.x(place), p.y(place), p.x(placeVers), p.y(placeVers)];
+    fleche(parent, [{ x: xa + L / 2, y: ya + H / 2 }, { x: xb + L / 2, y: yb }], attributs);
   } else {
-    // Of two display neighbours a and b, a's prec is b and b's suiv is a.
-    for (let k = 0; k < points.length; ++k) {
-      const a = points[k];
-      const b = points[(k + 1) % points.length];
-      if (compact && k === 0) continue;  // the gap between the head's prec and its suiv
-      lien(svg, b, a, 1, 'suiv', rayonNoeud);
-      lien(svg, a, b, 1, 'prec', rayonNoeud);
+    fleche(parent, route(p, sorte, place, placeVers, genre === 'fermeture'), attributs);
+  }
+}
+
+// The links of a compact drawing's ends that lead to the nodes not drawn.
+function coupe(parent, p, sorte, place) {
+  const [x, y] = [p.x(place), p.y(place)];
+  const points = sorte === 'prec'
+    ? [{ x: x + L, y: y + HAUT_LIEN }, { x: x + L + ECART, y: y + HAUT_LIEN }]
+    : [{ x, y: y + H - HAUT_LIEN }, { x: x - ECART, y: y + H - HAUT_LIEN }];
+  fleche(parent, points, { class: `lien ${sorte} coupe` });
+}
+
+// What stands for the nodes that a compact drawing leaves out.
+function reste(parent, x, y, n) {
+  const t = element('text', { x, y, class: 'reste' }, parent);
+  element('tspan', { x, dy: -7 }, t).textContent = `… ${n - 3} autres maillons …`;
+  element('tspan', { x, dy: 14 }, t).textContent = `(${n} en tout)`;
+}
+
+// The handle: a variable box named nom holding the head's address, or NULL.
+function poignee(parent, x, y, nom, cible) {
+  const g = element('g', { class: 'poignee' }, parent);
+  texte(g, x - 6, y + 11, 'nom', nom);
+  element('rect', { x, y, width: 40, height: 22, rx: 2, class: 'boite' }, g);
+  if (cible) {
+    element('circle', { cx: x + 20, cy: y + 11, r: 2.5, class: 'point' }, g);
+    fleche(g, [{ x: x + 20, y: y + 11 }, { x: x + 20, y: cible.y }], { class: 'vers-tete' });
+  } else {
+    texte(g, x + 20, y + 11, 'nul', 'NULL');
+  }
+}
+
+function retire(parent, p, r) {
+  const g = element('g', { class: 'retire', 'data-val': r.val }, parent);
+  const [x, y] = [MARGE - 8, p.y0];
+  element('rect', { x, y, width: L, height: H, rx: 3, class: 'boite' }, g);
+  texte(g, x + L / 2, y + H / 2, 'val', String(r.val));
+  element('line', { x1: x + 6, y1: y + H - 5, x2: x + L - 6, y2: y + 5, class: 'barre' }, g);
+  texte(g, x + L / 2, y + H + 13, 'note', 'retiré');
+  if (r.etaitTete) texte(g, x + L / 2, y + H + 26, 'note', 'ancienne tête');
+}
+
+// The text that names a drawing: the set in display order and its head;
+// when court, no more than the first and last few values of a long ring.
+export function resume(vue, nom, court = false) {
+  const n = vue.taille;
+  if (n === 0) return `[ ], ${nom} vaut NULL`;
+  const valeurs = vue.noeuds.map((m) => m.val);
+  const tete = valeurs[valeurs.length - 1];
+  if (vue.compact) return `forme compacte, ${n} maillons : [ ${valeurs[0]} … ${valeurs[1]} ${tete} ], tête ${tete}`;
+  if (court && n > 12) {
+    return `${n} maillons : [ ${valeurs.slice(0, 3).join(' ')} … ${valeurs.slice(-3).join(' ')} ], tête ${tete}`;
+  }
+  return `[ ${valeurs.join(' ')} ], tête ${tete}`;
+}
+
+// Draws vue into svg. vue: { taille, compact, retire, noeuds } with noeuds in
+// display order, each { i, adr, prec, suiv, iPrec, iSuiv, val, tete,
+// nouveau, ancienneTete } (iPrec, iSuiv: the display index of the node that
+// the link points at). options: { largeur (px available), echelle, nom (of
+// the handle), adresses, titre (of the accessible name) }.
+export function dessiner(svg, vue, options) {
+  svg.replaceChildren();
+  const echelle = options.echelle ?? 1;
+  const n = vue.taille;
+  const places = vue.compact ? 4 : n;
+  const place = (i) => (vue.compact ? { 0: 0, [n - 2]: 2, [n - 1]: 3 }[i] : i);
+  const utile = options.largeur / echelle - 2 * MARGE - (vue.retire ? ECART_RETIRE : 0) + ECART;
+  const colonnes = vue.compact ? 4 : Math.max(1, Math.min(n, Math.floor(utile / PAS)));
+  const p = new plan(Math.max(places, 1), colonnes, options.adresses && n > 0, vue.retire, vue.compact);
+  const liens = element('g', { class: 'liens' }, svg);
+  const noeuds = element('g', { class: 'maillons' }, svg);
+  const ou = new Map(vue.noeuds.map((m) => [m.i, place(m.i)]));
+  for (const m of vue.noeuds) {
+    maillon(noeuds, p, place(m.i), m, options);
+    for (const sorte of ['prec', 'suiv']) {
+      const cible = ou.get(m[sorte === 'prec' ? 'iPrec' : 'iSuiv']);
+      if (cible === undefined) coupe(liens, p, sorte, place(m.i));
+      else lien(liens, p, sorte, m, place(m.i), cible, n);
     }
   }
-  if (compact) {
-    const milieu = position(1);
-    const t = element('text', { x: milieu.x, y: milieu.y, class: 'reste' }, svg);
-    t.textContent = `… ${n - 3} autres maillons … (${n} en tout)`;
+  if (vue.compact) reste(svg, (p.x(0) + L + p.x(2)) / 2, p.y0 + H / 2, n);
+  if (vue.retire) retire(svg, p, vue.retire);
+  const xTete = Math.max(n === 0 ? p.x0 : p.x(place(n - 1)) + L / 2 - 20, 14 + 8 * options.nom.length);
+  const yPoignee = n === 0 ? p.y0 : p.bas + 24;
+  poignee(svg, xTete, yPoignee, options.nom, n === 0 ? null : { y: p.y(place(n - 1)) + H });
+  let hauteur = yPoignee + 22 + 10;
+  if (vue.compact) {
+    texte(svg, MARGE - 20, hauteur + 6, 'compact', `Forme compacte : ${n} maillons ; seuls la tête,`);
+    texte(svg, MARGE - 20, hauteur + 22, 'compact', 'son prec et son suiv sont dessinés.');
+    hauteur += 32;
   }
-  points.forEach((p, k) => noeud(svg, p, anneau.valeur(indices[k]), k === points.length - 1, rayonNoeud));
-  poignee(svg, points[points.length - 1]);
+  const largeur = Math.max(p.droite + MARGE, xTete + 60);
+  svg.setAttribute('viewBox', `0 0 ${largeur} ${hauteur}`);
+  svg.setAttribute('width', largeur * echelle);
+  svg.setAttribute('height', hauteur * echelle);
+  svg.setAttribute('aria-label', `${options.titre} : ${resume(vue, options.nom)}`);
 }

@@ -1,12 +1,12 @@
 // The page: a terminal in its usual mode in front of the program, and the
-// drawing of the current set after every screen.
+// drawing of the current set after every screen, with the session's history.
 import { Terminal } from './xterm.mjs';
-import { dessiner } from './anneau.js';
+import { historique } from './historique.js';
 
 const terminal = new Terminal({ convertEol: true, cols: 80, rows: 36, fontSize: 14, scrollback: 100000 });
 terminal.open(document.getElementById('console'));
 terminal.focus();
-const svg = document.getElementById('anneau');
+const ecrans = new historique(document);
 const message = document.getElementById('message');
 const relancer = document.getElementById('relancer');
 
@@ -83,6 +83,7 @@ async function demarrer() {
   message.textContent = 'Le programme tourne.';
   relancer.hidden = true;
   terminal.reset();
+  ecrans.vider();
   const module = await creerUens({
     uensEcrire(octets) {
       const t = texte(octets);
@@ -90,9 +91,7 @@ async function demarrer() {
       terminal.write(t);
     },
     uensLire: (adresse, taille) => entree.lire(module, adresse, taille),
-    uensEcran() {
-      dessiner(svg, { taille: module._uens_taille(), valeur: (i) => module._uens_valeur(i) });
-    },
+    uensEcran: () => ecrans.ecran(module),
     uensFin() {
       entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
       window.uens.termine = true;

@@ -1,12 +1,12 @@
 // The dialogue in the browser. Standard input is what the page's terminal
 // sends, a line at a time; while the program waits for it, the page goes on
 // (the wait is an asynchronous call, which Asyncify lets the program make
-// as if it blocked). After every screen the page draws the current set,
-// which it reads here, node by node.
+// as if it blocked). After every screen the page draws the current set and
+// the second set last read, which it reads here, node by node.
 #include <emscripten.h>
 
 #include <array>
-#include <climits>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -70,31 +70,29 @@ class entree_page : public std::streambuf {
   bool fin_ = false;
 };
 
-ens courant = nullptr;  // the dialogue's current set, after the last screen
+// The dialogue's sets after the last screen: the current one, the second set
+// that the last e, f, g, l or m read, and how many such sets the run read.
+ens courant = nullptr;
+ens autre = nullptr;
+std::uint32_t autres_lus = 0;
 
 }  // namespace
 
-// Returns: the number of nodes of the current set (INT_MAX at most).
-extern "C" EMSCRIPTEN_KEEPALIVE int uens_taille() {
-  if (courant == nullptr) return 0;
-  int n = 1;
-  for (const maillon* m = courant->suiv; m != courant && n < INT_MAX; m = m->suiv) ++n;
-  return n;
-}
+// The page walks the rings itself, node by node, through these: a node is
+// known to it by its address, and 0 is the null link.
 
-// Returns: the value of the i-th node of the current set in display order
-// (from the head's prec to the head), reached from the head by the shorter
-// way round. Requires: 0 <= i < uens_taille().
-extern "C" EMSCRIPTEN_KEEPALIVE int uens_valeur(int i) {
-  const int n = uens_taille();
-  const maillon* m = courant;
-  if (i + 1 <= n - 1 - i) {
-    for (int k = 0; k <= i; ++k) m = m->prec;
-  } else {
-    for (int k = 0; k < n - 1 - i; ++k) m = m->suiv;
-  }
-  return m->val;
-}
+// Returns: the head of the current set (quel == 0) or of the second set last
+// read (otherwise), null for the empty set.
+extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_tete(int quel) { return quel == 0 ? courant : autre; }
+
+// Returns: how many second sets the run has read, so that the page can tell
+// a command that read one.
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t uens_autres_lus() { return autres_lus; }
+
+// Requires: m is a node of one of those two rings.
+extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_prec(const maillon* m) { return m->prec; }
+extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_suiv(const maillon* m) { return m->suiv; }
+extern "C" EMSCRIPTEN_KEEPALIVE int uens_val(const maillon* m) { return m->val; }
 
 int main() {
   sortie_page sortie;
@@ -106,10 +104,13 @@ int main() {
     d.aff_menu();
     do {
       courant = d.courant();
+      autre = d.autre();
+      autres_lus = d.autres_lus();
       out.flush();
       page_ecran();
     } while (d.etape());
     courant = nullptr;
+    autre = nullptr;
   }
   out.flush();
   page_fin();
