@@ -193,9 +193,9 @@ struct garde {
 // ens_dch::avant(s) in forward order, each a bidirectional range of
 // std::uint16_t values for range-for and <algorithm>; where the standard
 // library has ranges (__cpp_lib_ranges), also a std::ranges::view and a
-// borrowed range (its iterators may outlive it) for <ranges>. A view owns no node and its iterators refer to the nodes: any
-// operation that changes the ring or releases it (ins, supp, detr) invalidates
-// them.
+// borrowed range (its iterators may outlive it) for <ranges>. A view owns
+// no node and its iterators refer to the nodes: any operation that changes
+// the ring or releases it (ins, supp, detr) invalidates them.
 namespace ens_dch {
 
 // The two orders in which a ring is walked, defined with maillon above.
