@@ -125,6 +125,33 @@ void bm_comparaison(benchmark::State& etat) {
   finir(etat);
 }
 
+// diff of a ring that holds each of its values twice, so that which node
+// each removal takes depends on the head, by a ring of as many distinct
+// values overlapping it by half.
+template <ens (*operation)(const maillon*, const maillon*)>
+void bm_doublons(benchmark::State& etat) {
+  const std::int64_t n = etat.range(0);
+  garde a;
+  for (std::int64_t i = 0; i < n; ++i) a.s = ins(a.s, static_cast<std::uint16_t>(i % (n / 2) * 2));
+  const garde b(anneau(n, n / 2));
+  for (auto _ : etat) detr(operation(a.s, b.s));
+  finir(etat);
+}
+
+// Sets that differ at the first value tested, the head of b: the walk of a
+// that finds it missing is all that the plain algorithm does. At 65,536
+// nodes a holds one value twice, so that one is missing.
+template <bool (*comparaison)(const maillon*, const maillon*)>
+void bm_ecart(benchmark::State& etat) {
+  const std::int64_t n = etat.range(0);
+  garde a;
+  for (std::int64_t i = 0; i < n; ++i) a.s = ins(a.s, static_cast<std::uint16_t>(i % 65535));
+  garde b(anneau(n - 1));
+  b.s = ins(b.s, 65535);
+  for (auto _ : etat) benchmark::DoNotOptimize(comparaison(a.s, b.s));
+  finir(etat);
+}
+
 #define TAILLES_UN Arg(10)->Arg(50)->Arg(1000)->Arg(65535)->Complexity()
 #define TAILLES_DEUX Arg(10)->Arg(50)->Arg(1000)->Arg(4000)->Arg(65536)->Complexity()
 
@@ -143,11 +170,17 @@ BENCHMARK(bm_algebre<inter>)->Name("bm_inter")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<diff>)->Name("bm_diff")->TAILLES_DEUX;
 BENCHMARK(bm_comparaison<inclu>)->Name("bm_inclu")->TAILLES_DEUX;
 BENCHMARK(bm_comparaison<eg>)->Name("bm_eg")->TAILLES_DEUX;
+BENCHMARK(bm_doublons<diff>)->Name("bm_diff_doublons")->TAILLES_DEUX;
+BENCHMARK(bm_ecart<inclu>)->Name("bm_inclu_ecart")->TAILLES_DEUX;
+BENCHMARK(bm_ecart<eg>)->Name("bm_eg_ecart")->TAILLES_DEUX;
 // The plain algorithm, one membership walk for each value, beside them.
 BENCHMARK(bm_algebre<simple::unio>)->Name("bm_unio_simple")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<simple::inter>)->Name("bm_inter_simple")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<simple::diff>)->Name("bm_diff_simple")->TAILLES_DEUX;
 BENCHMARK(bm_comparaison<simple::inclu>)->Name("bm_inclu_simple")->TAILLES_DEUX;
 BENCHMARK(bm_comparaison<simple::eg>)->Name("bm_eg_simple")->TAILLES_DEUX;
+BENCHMARK(bm_doublons<simple::diff>)->Name("bm_diff_doublons_simple")->TAILLES_DEUX;
+BENCHMARK(bm_ecart<simple::inclu>)->Name("bm_inclu_ecart_simple")->TAILLES_DEUX;
+BENCHMARK(bm_ecart<simple::eg>)->Name("bm_eg_ecart_simple")->TAILLES_DEUX;
 
 }  // namespace

@@ -146,6 +146,43 @@ INSTANTIATE_TEST_SUITE_P(Cas, Comparaison,
                                          cas_inclu{"ref_et_comp_vide", valeurs(1, 50), valeurs(50, 1), true, true}),
                          [](const testing::TestParamInfo<cas_inclu>& i) { return std::string(i.param.nom); });
 
+// A comparison that stops before it has looked at every value must still
+// leave nothing behind that the next one could take for a value held: a
+// large ring, then [ 5 ] against [ 5 v ] for a value v that the large ring
+// held, on both sides of where clearing the whole map becomes cheaper.
+struct cas_arret {
+  const char* nom;
+  int taille;                    // the large ring holds 1000 to 1000 + taille - 1
+  std::vector<std::uint16_t> b;  // the ring tested against it
+};
+
+void PrintTo(const cas_arret& c, std::ostream* os) { *os << c.nom; }
+
+class ApresUnArret : public testing::TestWithParam<cas_arret> {};
+
+TEST_P(ApresUnArret, LaComparaisonSuivanteNeVoitRienDuGrandAnneau) {
+  const cas_arret& c = GetParam();
+  const garde grand(construire(valeurs(1000, 1000 + c.taille - 1)));
+  const garde b(construire(c.b));
+  const garde cinq(construire({5}));
+  for (const std::uint16_t v : avant(grand.s)) {
+    ASSERT_EQ(inclu(grand.s, b.s), simple::inclu(grand.s, b.s));
+    ASSERT_EQ(eg(b.s, grand.s), simple::eg(b.s, grand.s));
+    const garde cinq_et_v(construire({v, 5}));
+    ASSERT_FALSE(inclu(cinq.s, cinq_et_v.s)) << v;
+    ASSERT_FALSE(eg(cinq.s, cinq_et_v.s)) << v;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ApresUnArret,
+                         testing::Values(cas_arret{"petit_trouve_a_la_tete", 20, {1019}},
+                                         cas_arret{"petit_trouve_au_milieu", 20, {1019, 1010}},
+                                         cas_arret{"petit_manque_a_la_fin", 20, {1019, 1003, 7}},
+                                         cas_arret{"grand_trouve_au_milieu", 3000, {3999, 2500}},
+                                         cas_arret{"grand_trouve_au_bout", 3000, {3999, 1000}},
+                                         cas_arret{"grand_manque_a_la_fin", 3000, {3999, 1500, 7}}),
+                         [](const testing::TestParamInfo<cas_arret>& i) { return std::string(i.param.nom); });
+
 }  // namespace
 
 namespace {
@@ -201,25 +238,47 @@ TEST_P(CommeLaReference, MemesAnneaux) {
   comparer_a_la_reference(b.s, a.s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limites, CommeLaReference,
-                         testing::Values(cas_reference{"deux_vides", {}, {}}, cas_reference{"vide_et_un", {}, {7}},
-                                         cas_reference{"un_meme", {7}, {7}}, cas_reference{"un_autre", {7}, {8}},
-                                         cas_reference{"tous_egaux", {7, 7, 7}, {7}},
-                                         cas_reference{"tous_egaux_des_deux", {7, 7}, {7, 7, 7}},
-                                         cas_reference{"doublon_dans_a", {1, 2, 1, 3}, {1, 3}},
-                                         cas_reference{"doublon_dans_a_hors_de_b", {1, 2, 1, 3}, {3, 4}},
-                                         cas_reference{"doublon_dans_b", {1, 2, 3}, {2, 2, 3, 2}},
-                                         cas_reference{"doublons_partout", {5, 1, 5, 2, 1}, {1, 5, 1, 9}},
-                                         cas_reference{"tete_retiree", {1, 2, 3, 4, 5}, {5}},
-                                         cas_reference{"tete_et_queue_retirees", {1, 2, 3, 4, 5}, {1, 5}},
-                                         cas_reference{"tout_sauf_un", {1, 2, 3, 4, 5}, {4, 2, 5, 1}},
-                                         cas_reference{"seul_reste_le_premier_parcouru", {1, 2, 3}, {1, 2}},
-                                         cas_reference{"disjoints", {1, 2, 3}, {4, 5, 6}},
-                                         cas_reference{"egaux", {1, 2, 3}, {1, 2, 3}},
-                                         cas_reference{"egaux_autre_ordre", {1, 2, 3}, {3, 1, 2}},
-                                         cas_reference{"hors_reference", {0, 51, 65535, 3}, {65535, 3, 60000}},
-                                         cas_reference{"reference_entiere", valeurs(1, 50), valeurs(50, 1)}),
-                         [](const testing::TestParamInfo<cas_reference>& i) { return std::string(i.param.nom); });
+// The same cases on rings too long to be handled node by node: each ring
+// gains, before and after its values, values that the other one lacks.
+TEST_P(CommeLaReference, MemesAnneauxEnLongueur) {
+  auto allonger = [](std::vector<std::uint16_t> v, int premier) {
+    const std::vector<std::uint16_t> avant_eux = valeurs(premier, premier + 9);
+    const std::vector<std::uint16_t> apres_eux = valeurs(premier + 10, premier + 19);
+    v.insert(v.begin(), avant_eux.begin(), avant_eux.end());
+    v.insert(v.end(), apres_eux.begin(), apres_eux.end());
+    return v;
+  };
+  const garde a(construire(allonger(GetParam().a, 40000)));
+  const garde b(construire(allonger(GetParam().b, 50000)));
+  comparer_a_la_reference(a.s, b.s);
+  comparer_a_la_reference(b.s, a.s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limites, CommeLaReference,
+    testing::Values(cas_reference{"deux_vides", {}, {}}, cas_reference{"vide_et_un", {}, {7}},
+                    cas_reference{"un_meme", {7}, {7}}, cas_reference{"un_autre", {7}, {8}},
+                    cas_reference{"tous_egaux", {7, 7, 7}, {7}},
+                    cas_reference{"tous_egaux_des_deux", {7, 7}, {7, 7, 7}},
+                    cas_reference{"doublon_dans_a", {1, 2, 1, 3}, {1, 3}},
+                    cas_reference{"doublon_dans_a_hors_de_b", {1, 2, 1, 3}, {3, 4}},
+                    cas_reference{"doublon_dans_b", {1, 2, 3}, {2, 2, 3, 2}},
+                    cas_reference{"doublons_partout", {5, 1, 5, 2, 1}, {1, 5, 1, 9}},
+                    cas_reference{"tete_retiree", {1, 2, 3, 4, 5}, {5}},
+                    cas_reference{"tete_et_queue_retirees", {1, 2, 3, 4, 5}, {1, 5}},
+                    cas_reference{"tout_sauf_un", {1, 2, 3, 4, 5}, {4, 2, 5, 1}},
+                    cas_reference{"seul_reste_le_premier_parcouru", {1, 2, 3}, {1, 2}},
+                    cas_reference{"disjoints", {1, 2, 3}, {4, 5, 6}}, cas_reference{"egaux", {1, 2, 3}, {1, 2, 3}},
+                    cas_reference{"egaux_autre_ordre", {1, 2, 3}, {3, 1, 2}},
+                    cas_reference{"hors_reference", {0, 51, 65535, 3}, {65535, 3, 60000}},
+                    cas_reference{"reference_entiere", valeurs(1, 50), valeurs(50, 1)},
+                    cas_reference{"doublon_repris_apres_la_tete", {1, 2, 1, 3, 1}, {3, 1, 1}},
+                    cas_reference{"doublon_repris_en_faisant_le_tour", {5, 1, 5, 2, 5}, {2, 5, 5, 5, 5}},
+                    cas_reference{"doublons_alternes", {1, 2, 1, 2, 1, 2}, {2, 1, 2, 3, 1}},
+                    cas_reference{"doublon_seul_reste", {4, 4, 9, 4}, {9, 4, 4}},
+                    cas_reference{"doublon_hors_de_b_en_tete", {1, 1, 2, 3}, {2, 3}},
+                    cas_reference{"doublons_aux_bornes", {65535, 0, 65535, 0, 7}, {0, 65535, 7, 65535}}),
+    [](const testing::TestParamInfo<cas_reference>& i) { return std::string(i.param.nom); });
 
 struct cas_hasard {
   const char* nom;
@@ -269,7 +328,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, AuHasard,
                                          cas_hasard{"grand_et_petit_distincts", 65535, 60, 65536, true},
                                          cas_hasard{"petit_et_grand_repetes", 60, 65535, 300, false},
                                          cas_hasard{"grand_et_petit_repetes", 65535, 60, 65536, false},
-                                         cas_hasard{"grand_et_petit_tres_repetes", 65535, 60, 100, false}),
+                                         cas_hasard{"grand_et_petit_tres_repetes", 65535, 60, 100, false},
+                                         cas_hasard{"moyens_tres_repetes", 3000, 3000, 40, false},
+                                         cas_hasard{"moyens_quelques_doublons", 3000, 3000, 60000, false},
+                                         cas_hasard{"petit_repete_et_grand", 300, 4000, 200, false}),
                          [](const testing::TestParamInfo<cas_hasard>& i) { return std::string(i.param.nom); });
 
 }  // namespace

@@ -30,6 +30,16 @@ TEST(Aff, UnLongAnneauSurUneSeuleLigne) {
   EXPECT_EQ(texte(s.s), attendu + "]\n");
 }
 
+TEST(Aff, ChaqueValeurEnDecimal) {
+  garde s;
+  std::string attendu = "[ ";
+  for (std::uint32_t v = 0; v < 65536; ++v) {
+    s.s = ins(s.s, static_cast<std::uint16_t>(v));
+    attendu += std::to_string(v) + " ";
+  }
+  EXPECT_EQ(texte(s.s), attendu + "]\n");
+}
+
 TEST(Aff, SurLaSortieStandardParDefaut) {
   const garde s(construire({1, 2}));
   std::ostringstream capture;

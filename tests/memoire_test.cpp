@@ -4,6 +4,7 @@
 // reuse go back to the heap when the thread ends, before the count is read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "dialogue.h"
 #include "ens_dch.h"
@@ -107,6 +109,8 @@ void compter(F f) {
 struct cas_operation {
   const char* nom;
   ens (*operation)(const maillon*, const maillon*);
+  std::vector<std::uint16_t> a = {1, 2, 3, 4, 5, 60};
+  std::vector<std::uint16_t> b = {6, 4, 2, 7};
 };
 
 void PrintTo(const cas_operation& c, std::ostream* os) { *os << c.nom; }
@@ -118,8 +122,8 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
   for (bool leve = true; leve; ++n) {
     bool intacts = false;
     compter([&] {
-      const garde a(construire({1, 2, 3, 4, 5, 60}));
-      const garde b(construire({6, 4, 2, 7}));
+      const garde a(construire(GetParam().a));
+      const garde b(construire(GetParam().b));
       const std::string a_avant = texte(a.s);
       const std::string b_avant = texte(b.s);
       const maillon* tete_a = a.s;
@@ -145,6 +149,11 @@ TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, Operation,
     testing::Values(cas_operation{"unio", unio}, cas_operation{"inter", inter}, cas_operation{"diff", diff},
+                    cas_operation{"diff_doublons", diff, {1, 2, 1, 4, 2, 60}, {6, 2, 1, 2}},
+                    cas_operation{"diff_doublons_longs",
+                                  diff,
+                                  {1, 2, 1, 4, 2, 60, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
+                                  {6, 2, 1, 2, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}},
                     cas_operation{"comp", [](const maillon* a, const maillon* /*b*/) { return comp(a); }},
                     cas_operation{"ref", [](const maillon* /*a*/, const maillon* /*b*/) { return ref(); }},
                     cas_operation{"lirens",

@@ -221,6 +221,37 @@ INSTANTIATE_TEST_SUITE_P(
                 vide + union_avec("[ 1 ]") + ecran("[ 1 ]")}),
     nom);
 
+// The current set's text is kept from screen to screen: b adds to it, the
+// commands that leave the set as it was show it again, the others write it
+// anew; every screen must still show the set as it is.
+INSTANTIATE_TEST_SUITE_P(
+    EcranSuivant, Uens,
+    testing::Values(session{"b_apres_c_qui_retire", "a\n1 2 3 -1\nc\n2\nb\n7\nq\n",
+                            vide + s123 + suppression + ecran("[ 3 1 ]") + insertion + ecran("[ 3 1 7 ]")},
+                    session{"b_valeurs_courtes_et_longues", "b\n999\nb\n1000\nb\n0\nb\n10\nq\n",
+                            vide + insertion + ecran("[ 999 ]") + insertion + ecran("[ 999 1000 ]") + insertion +
+                                ecran("[ 999 1000 0 ]") + insertion + ecran("[ 999 1000 0 10 ]")},
+                    session{"b_apres_j", "a\n1 -1\nj\nb\n5\nq\n",
+                            vide + lecture + ecran("[ 1 ]") + ecran(suite(50, 2)) + insertion +
+                                ecran("[ " + nombres(50, 2) + "5 ]")},
+                    session{"b_apres_d_k_l_m", "a\n1 2 -1\nd\n1\nk\nl\n1 -1\nm\n2 1 -1\nb\n3\nq\n",
+                            vide + lecture + ecran("[ 1 2 ]") + test + appartient("1", true) + ecran("[ 1 2 ]") +
+                                infos(false, "2") + ecran("[ 1 2 ]") + inclus(true) + ecran("[ 1 2 ]") + egal(true) +
+                                ecran("[ 1 2 ]") + insertion + ecran("[ 1 2 3 ]")},
+                    session{"b_apres_g_d_un_doublon", "b\n1\nb\n2\nb\n1\ng\n1 -1\nb\n4\nq\n",
+                            vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 2 ]") + insertion +
+                                ecran("[ 1 2 1 ]") + difference_avec("[ 1 ]") + ecran("[ 1 2 ]") + insertion +
+                                ecran("[ 1 2 4 ]")},
+                    session{"c_du_premier_montre_garde_la_tete", "a\n1 2 3 -1\nc\n1\nb\n4\nq\n",
+                            vide + s123 + suppression + ecran("[ 2 3 ]") + insertion + ecran("[ 2 3 4 ]")},
+                    session{"c_d_un_doublon_montre_d_abord", "b\n1\nb\n2\nb\n1\nc\n1\nq\n",
+                            vide + insertion + ecran("[ 1 ]") + insertion + ecran("[ 1 2 ]") + insertion +
+                                ecran("[ 1 2 1 ]") + suppression + ecran("[ 1 2 ]")},
+                    session{"b_apres_h_et_c_du_dernier", "b\n8\nh\nb\n9\nc\n9\nb\n6\nq\n",
+                            vide + insertion + ecran("[ 8 ]") + vide + insertion + ecran("[ 9 ]") + suppression + vide +
+                                insertion + ecran("[ 6 ]")}),
+    nom);
+
 TEST(Invites, VisiblesAvantChaqueAttente) {
   processus p(UENS);
   ASSERT_TRUE(p.attendre("Choix :", 10s)) << p.sortie();

@@ -31,6 +31,16 @@ const char* verite(bool v) { return v ? "vrai" : "faux"; }
 
 }  // namespace
 
+std::streamsize dialogue::texte_en_tampon::xsputn(const char* octets, std::streamsize n) {
+  texte_.append(octets, static_cast<std::size_t>(n));
+  return n;
+}
+
+dialogue::texte_en_tampon::int_type dialogue::texte_en_tampon::overflow(int_type c) {
+  if (!traits_type::eq_int_type(c, traits_type::eof())) texte_.push_back(traits_type::to_char_type(c));
+  return traits_type::not_eof(c);
+}
+
 // Straight to the buffer: the dialogue's output has no tied stream to flush
 // first, and a screen is written in a handful of pieces.
 void dialogue::ecrire(std::string_view texte) {
@@ -49,9 +59,38 @@ void dialogue::ecrire_verite(const char* message, bool v) {
   ecrire(verite(v));
 }
 
+void dialogue::remplacer(ens r) {
+  e_.reset(r);
+  a_refaire_ = true;
+}
+
+// What aff would write after the new head, in display order the last node.
+void dialogue::ajouter(std::uint16_t v) {
+  if (a_refaire_) return;
+  a_refaire_ = true;  // until the text is whole again, should an allocation fail
+  std::array<char, 8> chiffres{};
+  char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
+  *fin++ = ' ';
+  texte_.resize(texte_.size() - 2);  // "]\n"
+  texte_.append(chiffres.data(), fin);
+  texte_ += "]\n";
+  a_refaire_ = false;
+}
+
+bool dialogue::montre_d_abord(std::uint16_t v) const {
+  std::uint16_t premiere = 0;
+  const char* fin = texte_.data() + texte_.size();
+  return !a_refaire_ && std::from_chars(texte_.data() + 2, fin, premiere).ec == std::errc() && premiere == v;
+}
+
 void dialogue::aff_menu() {
+  if (a_refaire_) {
+    texte_.clear();
+    aff(e_.s, vers_texte_);
+    a_refaire_ = false;
+  }
   ecrire(tete);
-  aff(e_.s, out_);
+  ecrire(texte_);
   ecrire(menu);
 }
 
@@ -94,22 +133,31 @@ void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(
   lire_second(invite);
   ecrire(titre);
   aff(autre_.s, out_);
-  e_.reset(operation(e_.s, autre_.s));
+  remplacer(operation(e_.s, autre_.s));
 }
 
 void dialogue::commande(int choix) {
   switch (choix) {
     case 'a':
-      e_.reset(lire_autre("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
+      remplacer(lire_autre("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
       break;
     case 'b': {
       ecrire("\nEntier a inserer : ");
-      if (const auto v = lire_entier()) e_.s = ins(e_.s, *v);
+      if (const auto v = lire_entier()) {
+        e_.s = ins(e_.s, *v);
+        ajouter(*v);
+      }
       break;
     }
     case 'c': {
       ecrire("\nEntier a supprimer : ");
-      if (const auto v = lire_entier()) e_.s = supp(e_.s, *v);
+      if (const auto v = lire_entier()) {
+        const ens avant = e_.s;
+        e_.s = supp(e_.s, *v);
+        // supp keeps the handle when it removes nothing, or the node before
+        // the head, whose value the screen shows first.
+        if (e_.s != avant || montre_d_abord(*v)) a_refaire_ = true;
+      }
       break;
     }
     case 'd': {
@@ -132,13 +180,13 @@ void dialogue::commande(int choix) {
       combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", diff);
       break;
     case 'h':
-      e_.reset(ensnouv());
+      remplacer(ensnouv());
       break;
     case 'i':
-      e_.reset(ref());
+      remplacer(ref());
       break;
     case 'j':
-      e_.reset(comp(e_.s));
+      remplacer(comp(e_.s));
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 
 #include "ens_dch.h"
@@ -11,6 +14,8 @@
 class dialogue {
  public:
   dialogue(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+  dialogue(const dialogue&) = delete;
+  dialogue& operator=(const dialogue&) = delete;
 
   // Effects: writes the menu screen with the current set.
   void aff_menu();
@@ -25,6 +30,19 @@ class dialogue {
   [[nodiscard]] std::uint32_t autres_lus() const noexcept { return autres_lus_; }
 
  private:
+  // An output that appends to a string.
+  class texte_en_tampon : public std::streambuf {
+   public:
+    explicit texte_en_tampon(std::string& texte) : texte_(texte) {}
+
+   protected:
+    std::streamsize xsputn(const char* octets, std::streamsize n) override;
+    int_type overflow(int_type c) override;
+
+   private:
+    std::string& texte_;
+  };
+
   void commande(int choix);
   // Returns: the integer of b, c or d, or nothing when the command must not run.
   std::optional<std::uint16_t> lire_entier();
@@ -34,6 +52,13 @@ class dialogue {
   // Effects: reads a second set, echoes it under titre, and makes the
   // result of operation on the current set and it the current set.
   void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*));
+  // Effects: the current set becomes r, the previous one is released, and
+  // its text is written again for the next screen.
+  void remplacer(ens r);
+  // Effects: the current set's text gains v, just inserted.
+  void ajouter(std::uint16_t v);
+  // Returns: whether the kept text is the current set's and shows v first.
+  [[nodiscard]] bool montre_d_abord(std::uint16_t v) const;
   void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);
@@ -43,6 +68,12 @@ class dialogue {
   garde e_;
   garde autre_;
   std::uint32_t autres_lus_ = 0;
+  // The text of e_ as aff writes it, kept from screen to screen while e_
+  // keeps it; a_refaire_ says it must be written again.
+  std::string texte_;
+  bool a_refaire_ = true;
+  texte_en_tampon tampon_{texte_};
+  std::ostream vers_texte_{&tampon_};
   // The last integer read by b, c or d in the run; a failed read reuses it.
   std::optional<std::int32_t> entier_;
 };

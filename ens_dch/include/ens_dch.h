@@ -117,10 +117,12 @@ ENS_DCH_RESULTAT ens lirens(void);
 // Each result is the very ring that the plain algorithm (a copy, then one
 // membership walk or one supp for each value) builds, in time linear in the
 // sizes of a and b: a map of the values held, one bit for each of the 65,536,
-// is kept per thread. The one exception is diff when a holds a value twice:
-// which node each removal takes then depends on where the earlier ones left
-// the head, and diff removes node by node, in time proportional to the
-// product of the sizes.
+// is kept per thread. The one exception is diff when a holds twice a value
+// that b holds: which node each removal takes then depends on where the
+// earlier ones left the head, and diff sorts the nodes that b's values may
+// take, in time n log n at most, with tables of some 40 bytes for each of
+// them. inclu and eg stop at the first value missing, as the plain walk
+// does.
 
 // Returns: a copy of a, then the values of b that it lacks.
 ENS_DCH_RESULTAT ens unio(const maillon* a, const maillon* b);

@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 #include "anneau.h"
 #include "ens_dch.h"
@@ -9,8 +14,9 @@ using anneau::parcourir;
 namespace {
 
 // A set of 16-bit values, one bit each. Every operation leaves the maps it
-// used clear again, by walking again the rings that it marked, so that no
-// operation costs more than the sizes of its rings.
+// used clear again, by walking again the rings that it marked (or clearing
+// the whole map when that is shorter), so that no operation costs more than
+// the sizes of its rings.
 class carte {
  public:
   [[nodiscard]] bool tient(std::uint16_t v) const noexcept { return (mots_[v / 64] & bit(v)) != 0; }
@@ -22,15 +28,20 @@ class carte {
     return nouveau;
   }
   void effacer(std::uint16_t v) noexcept { mots_[v / 64] &= ~bit(v); }
+  void vider() noexcept { mots_.fill(0); }
 
  private:
   static std::uint64_t bit(std::uint16_t v) noexcept { return std::uint64_t{1} << (v % 64); }
   std::array<std::uint64_t, 65536 / 64> mots_;
 };
 
-// Per thread, so that the library allocates nothing but nodes; clear from
-// the start, as thread storage is.
+// Per thread, so that no operation allocates a map; clear from the start,
+// as thread storage is.
 thread_local std::array<carte, 2> cartes;
+
+// Beyond this many nodes, clearing the whole map (1,024 words) is shorter
+// than walking them again.
+constexpr std::size_t seuil_effacement = 256;
 
 // Clears, on every path out of an operation, an exception included, what
 // it may have marked in a map: the values of the rings it was given.
@@ -40,15 +51,62 @@ class effacement {
   effacement(const effacement&) = delete;
   effacement& operator=(const effacement&) = delete;
   ~effacement() {
-    auto effacer = [this](const maillon* n) { c_.effacer(n->val); };
-    parcourir(a_, effacer);
-    parcourir(b_, effacer);
+    std::size_t restants = seuil_effacement;
+    auto effacer = [&](const maillon* n) {
+      c_.effacer(n->val);
+      return restants-- == 0;
+    };
+    if (anneau::trouver(a_, effacer) != nullptr || anneau::trouver(b_, effacer) != nullptr) c_.vider();
   }
 
  private:
   carte& c_;
   const maillon* a_;
   const maillon* b_;
+};
+
+// Marks the values of a ring in a map only as far as each test needs:
+// walking on from where the last test stopped, round the ring once. On every
+// path out it clears what it marked, by walking again or, when that is
+// longer, by clearing the whole map.
+class marques_a_la_demande {
+ public:
+  // Requires: c is clear. Effects: marks depart's value.
+  marques_a_la_demande(carte& c, const maillon* depart) noexcept : c_(c), depart_(depart), prochain_(depart->suiv) {
+    c_.marquer(depart->val);
+  }
+  marques_a_la_demande(const marques_a_la_demande&) = delete;
+  marques_a_la_demande& operator=(const marques_a_la_demande&) = delete;
+  ~marques_a_la_demande() {
+    if (marques_ > seuil_effacement) {
+      c_.vider();
+      return;
+    }
+    const maillon* n = depart_;
+    do {
+      c_.effacer(n->val);
+      n = n->suiv;
+    } while (n != prochain_);
+  }
+
+  // Returns: whether the ring holds v.
+  bool tient(std::uint16_t v) noexcept {
+    if (c_.tient(v)) return true;
+    while (prochain_ != depart_) {
+      const std::uint16_t w = prochain_->val;
+      c_.marquer(w);
+      ++marques_;
+      prochain_ = prochain_->suiv;
+      if (w == v) return true;
+    }
+    return false;
+  }
+
+ private:
+  carte& c_;
+  const maillon* depart_;
+  const maillon* prochain_;  // the next node to mark; depart_ once all are
+  std::size_t marques_ = 0;
 };
 
 // Effects: marks the values of s in c. Returns: whether s holds no value twice.
@@ -66,32 +124,237 @@ ens copie(const maillon* a) {
   return c.lacher();
 }
 
+// For the first few nodes of a copy that b's values may take, by value, the
+// copy's head when each came. Past them, finding that head again takes a
+// walk, still cheaper than a table on the heap.
+class suivants {
+ public:
+  void ajouter(std::uint16_t v, ens tete) noexcept {
+    if (n_ < entrees_.size()) entrees_[n_++] = {v, tete};
+  }
+  [[nodiscard]] std::optional<ens> de(std::uint16_t v) const noexcept {
+    const auto* const fin = entrees_.begin() + static_cast<std::ptrdiff_t>(n_);
+    const auto* const i = std::find_if(entrees_.begin(), fin, [v](const entree& e) { return e.v == v; });
+    if (i == fin) return std::nullopt;
+    return i->tete;
+  }
+
+ private:
+  struct entree {
+    std::uint16_t v;
+    ens tete;
+  };
+  std::array<entree, 32> entrees_;  // not cleared: only the first n_ are read
+  std::size_t n_ = 0;
+};
+
 // Returns: what removing from a copy of a ring, one supp for each value of b
 // in forward order, leaves: the copy less the nodes whose values b holds,
 // headed at the node after the one that the last removal took, or at the
-// copy's own head when none was taken. The ring is the one that source
-// walks, value by value in forward order, and holds each value once; tenu(v)
-// tells whether it holds v. Effects: uses vus, which must be clear, and
-// leaves b's values marked in it.
-template <class Source, class Tenu>
-ens retrancher(Source source, Tenu tenu, const maillon* b, carte& vus) {
+// copy's own head when none was taken; or nothing when the ring holds twice
+// a value that b holds. The ring is the one that source walks, value by
+// value in forward order, for as long as its function returns true; dans_b
+// holds b's values. Effects: uses pris, which must be clear, and may leave
+// values of b marked in it.
+template <class Source>
+std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans_b, carte& pris) {
+  garde c;
+  // For each node that b's values may take, the copy's head when it came:
+  // the last node kept before it in the source, the node after it in the
+  // copy, whose forward order is the reverse of the source's.
+  suivants tetes;
+  bool distincts = true;
+  source([&](std::uint16_t v) {
+    if (!dans_b.tient(v)) {
+      c.s = ins(c.s, v);
+    } else {
+      distincts = pris.marquer(v);
+      if (distincts) tetes.ajouter(v, c.s);
+    }
+    return distincts;
+  });
+  if (!distincts) return std::nullopt;
   // Only the first occurrence of a value in b finds a node to take.
-  bool retire = false;
-  std::uint16_t dernier = 0;
+  std::optional<std::uint16_t> dernier;
   parcourir(b, [&](const maillon* n) {
-    if (vus.marquer(n->val) && tenu(n->val)) {
-      retire = true;
+    if (pris.tient(n->val)) {
+      pris.effacer(n->val);
       dernier = n->val;
     }
   });
-  // The copy's forward order is the reverse of the source's, so the node
-  // after the last one taken is the last one kept before it in the source.
+  const ens r = c.lacher();
+  if (!dernier) return r;
+  std::optional<ens> tete = tetes.de(*dernier);
+  if (!tete) {
+    // The node after dernier's in the copy is the last kept before it in
+    // the source: the k-th kept, k counted in the source, is k - 1 nodes
+    // along prec from the copy's last node (null when k is 0).
+    std::size_t k = 0;
+    source([&](std::uint16_t v) {
+      if (v == *dernier) return false;
+      if (!dans_b.tient(v)) ++k;
+      return true;
+    });
+    tete = nullptr;
+    if (k > 0) {
+      ens n = r->prec;
+      while (--k > 0) n = n->prec;
+      tete = n;
+    }
+  }
+  return *tete != nullptr ? *tete : r;
+}
+
+// Effects: calls f(node) for each node of s in the forward order of its
+// copy: from s->prec along prec.
+template <class F>
+void parcourir_copie(const maillon* s, F f) {
+  if (s == nullptr) return;
+  const maillon* fin = s->prec;
+  const maillon* n = fin;
+  do {
+    f(n);
+    n = n->prec;
+  } while (n != fin);
+}
+
+// The nodes of the copy of a ring whose values another ring holds, sorted
+// by value, then by position in the copy's forward order; each is there
+// until a removal takes it. They stand in buckets by the top bits of their
+// values, about as many buckets as nodes, so that finding a value's nodes
+// takes a look at its bucket.
+class occurrences {
+ public:
+  // Effects: lists the nodes of the copy of a whose values dans_b holds.
+  occurrences(const maillon* a, const carte& dans_b) {
+    std::size_t nombre = 0;
+    parcourir(a, [&](const maillon* n) { nombre += dans_b.tient(n->val) ? 1 : 0; });
+    std::vector<std::uint64_t> lues;
+    lues.reserve(nombre);
+    parcourir_copie(a, [&](const maillon* n) {
+      if (dans_b.tient(n->val)) lues.push_back(cle(n->val, noeuds_));
+      ++noeuds_;
+    });
+    while (decalage_ > 0 && (std::size_t{1} << (16 - decalage_)) < lues.size()) --decalage_;
+    ranger(lues);
+    suivant_.resize(cles_.size() + 1);
+    std::iota(suivant_.begin(), suivant_.end(), std::size_t{0});
+  }
+
+  // Returns: the number of nodes of the copy.
+  [[nodiscard]] std::uint64_t noeuds() const noexcept { return noeuds_; }
+
+  // Effects: takes the first node holding v at or after position depart,
+  // or failing that the first holding v, as supp does from a head there.
+  // Returns: its position, or nothing when every node holding v is taken.
+  std::optional<std::uint64_t> prendre(std::uint16_t v, std::uint64_t depart) noexcept {
+    const std::size_t s = v >> decalage_;
+    const auto premier = cles_.cbegin() + static_cast<std::ptrdiff_t>(debuts_[s]);
+    const auto dernier = cles_.cbegin() + static_cast<std::ptrdiff_t>(debuts_[s + 1]);
+    const auto debut = std::lower_bound(premier, dernier, cle(v, 0));
+    const auto fin = std::upper_bound(debut, dernier, cle(v, masque));
+    std::size_t i = restant(indice(std::lower_bound(debut, fin, cle(v, depart))));
+    if (i >= indice(fin)) i = restant(indice(debut));
+    if (i >= indice(fin)) return std::nullopt;
+    suivant_[i] = i + 1;
+    return cles_[i] & masque;
+  }
+
+ private:
+  static constexpr std::uint64_t masque = (std::uint64_t{1} << 48) - 1;
+  static std::uint64_t cle(std::uint16_t v, std::uint64_t position) noexcept {
+    return std::uint64_t{v} << 48 | position;
+  }
+  [[nodiscard]] std::size_t seau(std::uint64_t cle) const noexcept {
+    return static_cast<std::size_t>(cle >> 48) >> decalage_;
+  }
+  [[nodiscard]] std::size_t indice(std::vector<std::uint64_t>::const_iterator it) const noexcept {
+    return static_cast<std::size_t>(it - cles_.cbegin());
+  }
+
+  // Effects: cles_ holds lues by bucket, in one counting pass, then each
+  // bucket sorted; with a bucket for each value, lues' order already is.
+  void ranger(const std::vector<std::uint64_t>& lues) {
+    debuts_.assign((std::size_t{1} << (16 - decalage_)) + 2, 0);
+    for (const std::uint64_t c : lues) ++debuts_[seau(c) + 2];
+    std::partial_sum(debuts_.begin(), debuts_.end(), debuts_.begin());
+    cles_.resize(lues.size());
+    // Each bucket's start moves on as it fills, to the next one's start.
+    for (const std::uint64_t c : lues) cles_[debuts_[seau(c) + 1]++] = c;
+    debuts_.pop_back();
+    if (decalage_ == 0) return;
+    for (std::size_t s = 0; s + 1 < debuts_.size(); ++s) {
+      if (debuts_[s + 1] - debuts_[s] > 1) {
+        std::sort(cles_.begin() + static_cast<std::ptrdiff_t>(debuts_[s]),
+                  cles_.begin() + static_cast<std::ptrdiff_t>(debuts_[s + 1]));
+      }
+    }
+  }
+
+  // Returns: the first index from i on whose node is not taken, or the
+  // size of the list when there is none.
+  std::size_t restant(std::size_t i) noexcept {
+    while (suivant_[i] != i) {
+      suivant_[i] = suivant_[suivant_[i]];  // halves the path for the next search
+      i = suivant_[i];
+    }
+    return i;
+  }
+
+  std::uint64_t noeuds_ = 0;
+  int decalage_ = 16;  // a value's bucket is v >> decalage_
+  std::vector<std::uint64_t> cles_;
+  std::vector<std::size_t> debuts_;  // bucket s is cles_[debuts_[s]] to before cles_[debuts_[s + 1]]
+  // suivant_[i] == i while the node at index i is there; otherwise an index
+  // closer to the next one that is.
+  std::vector<std::size_t> suivant_;
+};
+
+// Returns: the number of nodes of s, or borne if it has more.
+std::size_t compter(const maillon* s, std::size_t borne) noexcept {
+  std::size_t n = 0;
+  (void)anneau::trouver(s, [&](const maillon* /*noeud*/) { return ++n > borne; });
+  return n > borne ? borne : n;
+}
+
+// Returns: whether removing node by node, a walk of a for each value of b,
+// is quicker than sorting a's nodes: while the product of the sizes stays
+// below some thousand.
+bool petits(const maillon* a, const maillon* b) noexcept {
+  constexpr std::size_t borne = 1024;
+  const std::size_t n = compter(a, borne);
+  return n * compter(b, borne) < borne;
+}
+
+// Returns: the same ring as retrancher, by removing the nodes one by one.
+ens retrancher_un_a_un(const maillon* a, const maillon* b) {
+  garde c(copie(a));
+  parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
+  return c.lacher();
+}
+
+// Returns: the same ring as retrancher, for an a that may hold a value
+// twice: then which node each removal takes depends on where the earlier
+// ones left the head. dans_b holds b's values.
+ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b) {
+  occurrences noeuds(a, dans_b);
+  std::vector<bool> retires(noeuds.noeuds());
+  std::optional<std::uint64_t> dernier;
+  parcourir(b, [&](const maillon* n) {
+    if (const auto p = noeuds.prendre(n->val, dernier ? *dernier + 1 : 0)) {
+      retires[*p] = true;
+      dernier = p;
+    }
+  });
+  // As in retrancher: a's forward order is the reverse of the copy's.
   garde c;
   ens tete = nullptr;
-  source([&](std::uint16_t v) {
-    if (!vus.tient(v)) {
-      c.s = ins(c.s, v);
-    } else if (retire && v == dernier) {
+  std::uint64_t p = noeuds.noeuds();
+  parcourir(a, [&](const maillon* n) {
+    --p;
+    if (!retires[p]) {
+      c.s = ins(c.s, n->val);
+    } else if (p == dernier) {
       tete = c.s;
     }
   });
@@ -99,22 +362,16 @@ ens retrancher(Source source, Tenu tenu, const maillon* b, carte& vus) {
   return tete != nullptr ? tete : r;
 }
 
-// Returns: the same ring as retrancher, by removing the nodes one by one;
-// for a ring that holds a value twice, where which node goes depends on
-// where every earlier removal left the head.
-ens retrancher_un_a_un(const maillon* a, const maillon* b) {
-  garde c(copie(a));
-  parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
-  return c.lacher();
-}
-
 }  // namespace
 
 ens unio(const maillon* a, const maillon* b) {
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
-  marquer(tenus, a);
-  garde c(copie(a));
+  garde c;
+  parcourir(a, [&](const maillon* n) {
+    tenus.marquer(n->val);
+    c.s = ins(c.s, n->val);
+  });
   parcourir(b, [&](const maillon* n) {
     if (tenus.marquer(n->val)) c.s = ins(c.s, n->val);
   });
@@ -133,40 +390,55 @@ ens inter(const maillon* a, const maillon* b) {
 }
 
 ens diff(const maillon* a, const maillon* b) {
-  carte& dans_a = cartes[0];
-  carte& vus = cartes[1];
-  const effacement e(dans_a, a);
-  const effacement f(vus, b);
-  if (!marquer(dans_a, a)) return retrancher_un_a_un(a, b);
-  return retrancher([a](auto f) { parcourir(a, [&f](const maillon* n) { f(n->val); }); },
-                    [&dans_a](std::uint16_t v) { return dans_a.tient(v); }, b, vus);
+  carte& dans_b = cartes[1];
+  carte& pris = cartes[0];
+  const effacement e(dans_b, b);
+  const effacement f(pris, b);
+  marquer(dans_b, b);
+  auto source = [a](auto g) { (void)anneau::trouver(a, [&g](const maillon* n) { return !g(n->val); }); };
+  if (const std::optional<ens> r = retrancher(source, b, dans_b, pris)) return *r;
+  if (petits(a, b)) return retrancher_un_a_un(a, b);
+  return retrancher_doubles(a, b, dans_b);
 }
 
 ens comp(const maillon* a) {
-  carte& vus = cartes[0];
-  const effacement e(vus, a);
-  // The reference ring's forward order, without building it.
-  return retrancher(
-      [](auto f) {
-        for (std::uint16_t v = 50; v >= 1; --v) f(v);
-      },
-      [](std::uint16_t v) { return v >= 1 && v <= 50; }, a, vus);
+  carte& dans_a = cartes[1];
+  carte& pris = cartes[0];
+  const effacement e(dans_a, a);
+  const effacement f(pris, a);
+  marquer(dans_a, a);
+  // The reference ring's forward order, without building it; it holds each
+  // value once.
+  auto reference = [](auto g) {
+    for (std::uint16_t v = 50; v >= 1 && g(v); --v) {
+    }
+  };
+  return *retrancher(reference, a, dans_a, pris);
 }
 
-bool inclu(const maillon* a, const maillon* b) noexcept {
-  carte& dans_a = cartes[0];
-  const effacement e(dans_a, a);
-  marquer(dans_a, a);
+namespace {
+
+// Returns: whether a, one of whose nodes is premier, holds every value of b.
+// Out of line, so that the walk before it saves no registers.
+[[gnu::noinline]] bool inclu_depuis(const maillon* premier, const maillon* b) noexcept {
+  marques_a_la_demande dans_a(cartes[0], premier);
   return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
 }
 
-bool eg(const maillon* a, const maillon* b) noexcept {
-  carte& dans_a = cartes[0];
-  carte& dans_b = cartes[1];
-  const effacement e(dans_a, a);
-  const effacement f(dans_b, b);
-  marquer(dans_a, a);
-  marquer(dans_b, b);
-  auto absent = [](const carte& c) { return [&c](const maillon* n) { return !c.tient(n->val); }; };
-  return anneau::trouver(b, absent(dans_a)) == nullptr && anneau::trouver(a, absent(dans_b)) == nullptr;
+// Returns: the first node of a in forward order holding v, or null. Out of
+// line, as app is, so that its walk is laid out as app's.
+[[gnu::noinline]] const maillon* premier_tenant(const maillon* a, std::uint16_t v) noexcept {
+  return anneau::chercher(a, v);
 }
+
+}  // namespace
+
+bool inclu(const maillon* a, const maillon* b) noexcept {
+  if (b == nullptr) return true;
+  // The first value is looked for as the plain walk does, so that a set
+  // that lacks it costs no more than that walk.
+  const maillon* premier = premier_tenant(a, b->val);
+  return premier != nullptr && inclu_depuis(premier, b);
+}
+
+bool eg(const maillon* a, const maillon* b) noexcept { return inclu(a, b) && inclu(b, a); }

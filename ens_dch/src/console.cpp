@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -34,15 +33,29 @@ constexpr std::array<texte_court, 1000> textes_courts = [] {
   return table;
 }();
 
+// The two digits of every value below 100, a leading zero included.
+constexpr std::array<std::array<char, 2>, 100> paires = [] {
+  std::array<std::array<char, 2>, 100> table{};
+  for (unsigned v = 0; v < table.size(); ++v) {
+    table[v] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  }
+  return table;
+}();
+
 // Writes v and a space at p, which has room for seven bytes; returns the end.
 char* ecrire_valeur(char* p, std::uint16_t v) {
   if (v < textes_courts.size()) {
     std::memcpy(p, textes_courts[v].octets.data(), 4);
     return p + textes_courts[v].longueur;
   }
-  p = std::to_chars(p, p + 5, v).ptr;
-  *p = ' ';
-  return p + 1;
+  // From 1000 on: the hundreds from the table of short values, less its
+  // space, then the last two digits.
+  const texte_court& tete = textes_courts[v / 100];
+  std::memcpy(p, tete.octets.data(), 4);
+  p += tete.longueur - 1;
+  std::memcpy(p, paires[v % 100].data(), 2);
+  p[2] = ' ';
+  return p + 3;
 }
 
 // Effects: writes "[ ", each value of s in display order followed by a
