@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -288,5 +290,44 @@ TEST(Deplacement, UnVecteurDeGardesGardeChaqueAnneau) {
   EXPECT_EQ(card(gardes[3].s), 30);
   EXPECT_TRUE(valide(gardes[3].s));
 }
+
+// Rings built side by side, a node to each in turn, so that neighbours in
+// a ring lie as far apart as there are rings: released, then rebuilt from
+// the nodes they leave, whatever order those come back in.
+struct Entrelaces {
+  std::size_t anneaux;
+  std::size_t noeuds;  // of each ring
+};
+
+class Dispersion : public testing::TestWithParam<Entrelaces> {};
+
+TEST_P(Dispersion, LesMaillonsRendusResserventIntacts) {
+  const auto [anneaux, noeuds] = GetParam();
+  std::vector<garde> g(anneaux);
+  for (std::size_t i = 0; i < noeuds; ++i) {
+    for (std::size_t k = 0; k < anneaux; ++k) g[k].s = ins(g[k].s, static_cast<std::uint16_t>(k * noeuds + i));
+  }
+  // Heads some nodes apart from ring to ring, so that no two rings are
+  // released from the same place.
+  for (std::size_t k = 0; k < anneaux; ++k) {
+    for (std::size_t j = 0; j < k % 5; ++j) g[k].s = supp(g[k].s, g[k].s->val);
+  }
+  for (garde& a : g) a.reset(nullptr);
+  std::vector<std::uint16_t> attendues;
+  garde refait;
+  for (std::size_t i = 0; i < anneaux * noeuds; ++i) {
+    attendues.push_back(static_cast<std::uint16_t>(i * 7));
+    refait.s = ins(refait.s, attendues.back());
+  }
+  ASSERT_TRUE(valide(refait.s));
+  std::vector<std::uint16_t> lues = avant(refait.s);
+  std::reverse(lues.begin(), lues.end());
+  EXPECT_EQ(lues, attendues);
+}
+
+// In order, scattered just past the rings that go back as they come, and
+// scattered over more than the reserve holds.
+INSTANTIATE_TEST_SUITE_P(Cas, Dispersion,
+                         testing::Values(Entrelaces{1, 5000}, Entrelaces{300, 257}, Entrelaces{300, 400}));
 
 }  // namespace

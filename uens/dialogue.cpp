@@ -62,6 +62,7 @@ void dialogue::ecrire_verite(const char* message, bool v) {
 void dialogue::remplacer(ens r) {
   e_.reset(r);
   a_refaire_ = true;
+  noeuds_.reset();
 }
 
 // What aff would write after the new head, in display order the last node.
@@ -145,6 +146,7 @@ void dialogue::commande(int choix) {
       ecrire("\nEntier a inserer : ");
       if (const auto v = lire_entier()) {
         e_.s = ins(e_.s, *v);
+        if (noeuds_) ++*noeuds_;
         ajouter(*v);
       }
       break;
@@ -153,10 +155,16 @@ void dialogue::commande(int choix) {
       ecrire("\nEntier a supprimer : ");
       if (const auto v = lire_entier()) {
         const ens avant = e_.s;
+        const bool texte_a_jour = !a_refaire_;
         e_.s = supp(e_.s, *v);
         // supp keeps the handle when it removes nothing, or the node before
         // the head, whose value the screen shows first.
-        if (e_.s != avant || montre_d_abord(*v)) a_refaire_ = true;
+        if (e_.s != avant || montre_d_abord(*v)) {
+          a_refaire_ = true;
+          if (noeuds_) --*noeuds_;
+        } else if (!texte_a_jour) {
+          noeuds_.reset();  // without the text, whether a node went is not known
+        }
       }
       break;
     }
@@ -192,7 +200,8 @@ void dialogue::commande(int choix) {
       ecrire("\nInformations sur l'ensemble courant :");
       ecrire_verite("\nEnsemble vide : ", vide(e_.s));
       ecrire("\nCardinalite : ");
-      ecrire_nombre(card(e_.s));
+      if (!noeuds_) noeuds_ = card(e_.s);
+      ecrire_nombre(static_cast<std::uint16_t>(*noeuds_));
       ecrire("\n");
       break;
     }

@@ -72,6 +72,9 @@ class dialogue {
   // keeps it; a_refaire_ says it must be written again.
   std::string texte_;
   bool a_refaire_ = true;
+  // The number of nodes of e_ as card gives it (modulo 65,536), once k has
+  // counted them, kept while the commands that change e_ tell by how much.
+  std::optional<std::uint32_t> noeuds_;
   texte_en_tampon tampon_{texte_};
   std::ostream vers_texte_{&tampon_};
   // The last integer read by b, c or d in the run; a failed read reuses it.

@@ -1,6 +1,10 @@
 #include <pthread.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -105,9 +109,84 @@ void liberer(maillon* n) noexcept {
   --r.place;
   n->suiv = std::exchange(r.pile, n);
 }
+
+// A scattered ring goes back to the reserve in the order of its nodes'
+// addresses, so that the next rings built from it are walked in that order,
+// which the processor's prefetching follows: reused as they come, the nodes
+// of a long session end up in no useful order, and every walk waits on
+// memory. The first nodes of a ring go back as they come and tell whether
+// it is scattered; past them, a node's place is its distance from the first
+// one left, in slots of 16 bytes, within a window around it, and nodes
+// outside the window go back first.
+constexpr std::size_t echantillon = 256;               // shorter rings go back as they come
+constexpr std::size_t saut = 4096;                     // bytes between neighbours that prefetching no longer follows
+constexpr std::size_t fenetre = std::size_t{1} << 16;  // slots
+constexpr std::size_t octets_par_case = 16;
+
+// The slots of the ring being released; clear between calls.
+thread_local std::array<std::uint64_t, fenetre / 64> presents{};
+
+bool loin(const maillon* a, const maillon* b) noexcept {
+  const std::uintptr_t ecart = reinterpret_cast<std::uintptr_t>(b) - reinterpret_cast<std::uintptr_t>(a);
+  return ecart + saut > 2 * saut;
+}
+
+// Effects: releases the nodes from n on along suiv, up to fin, excluded.
+void liberer_jusqu_a(maillon* n, const maillon* fin) noexcept {
+  while (n != fin) liberer(std::exchange(n, n->suiv));
+}
+
+// Effects: releases the nodes from n on along suiv, up to fin, excluded,
+// those in the window by address.
+void liberer_dans_l_ordre(maillon* n, const maillon* fin) noexcept {
+  const auto base = reinterpret_cast<std::uintptr_t>(n) - fenetre / 2 * octets_par_case;
+  // The words of presents that the nodes fall in: the only ones to read.
+  std::size_t premier = presents.size();
+  std::size_t dernier = 0;
+  while (n != fin) {
+    maillon* const m = std::exchange(n, n->suiv);
+    const std::uintptr_t ecart = reinterpret_cast<std::uintptr_t>(m) - base;
+    if (ecart % octets_par_case != 0 || ecart / octets_par_case >= fenetre) {
+      liberer(m);
+      continue;
+    }
+    const std::size_t c = ecart / octets_par_case;
+    presents[c / 64] |= std::uint64_t{1} << (c % 64);
+    premier = std::min(premier, c / 64);
+    dernier = std::max(dernier, c / 64);
+  }
+  for (std::size_t i = premier; i <= dernier; ++i) {
+    for (std::uint64_t mot = std::exchange(presents[i], 0); mot != 0; mot &= mot - 1) {
+      const auto c = i * 64 + static_cast<std::size_t>(std::countr_zero(mot));
+      // The very address of a node walked above, converted back.
+      liberer(reinterpret_cast<maillon*>(base + c * octets_par_case));  // NOLINT(performance-no-int-to-ptr)
+    }
+  }
+}
+
+// Effects: releases the nodes of s.
+void liberer_anneau(ens s) noexcept {
+  if (s == nullptr) return;
+  std::size_t vus = 0;
+  std::size_t sauts = 0;
+  maillon* n = s;
+  do {
+    maillon* const m = std::exchange(n, n->suiv);
+    sauts += loin(m, n) ? 1 : 0;
+    liberer(m);
+  } while (n != s && ++vus < echantillon);
+  if (sauts > echantillon / 8 && liberes.place > 0) {
+    liberer_dans_l_ordre(n, s);
+  } else {
+    liberer_jusqu_a(n, s);
+  }
+}
 #else
 maillon* allouer() { return new maillon; }
 void liberer(maillon* n) noexcept { delete n; }
+void liberer_anneau(ens s) noexcept {
+  parcourir(s, [](maillon* n) { liberer(n); });
+}
 #endif
 
 // Returns: a new one-node ring holding v. Throws std::bad_alloc.
@@ -160,9 +239,7 @@ std::uint16_t card(const maillon* s) noexcept {
 
 bool vide(const maillon* s) noexcept { return s == nullptr; }
 
-void detr(ens s) noexcept {
-  parcourir(s, [](maillon* n) { liberer(n); });
-}
+void detr(ens s) noexcept { liberer_anneau(s); }
 
 bool valide(const maillon* s) noexcept {
   // Nodes whose neighbours link back to them make suiv one-to-one, so the

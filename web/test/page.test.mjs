@@ -1,12 +1,14 @@
-// The page in headless Chromium: the recorded sessions typed into its
-// terminal give the native program's output byte for byte, the drawing shows
-// the current set node by node, and the terminal edits and ends its input as
-// a terminal does.
+// The page in headless Chromium: the recorded sessions typed, pasted,
+// loaded from a file or replayed from the page's address give the native
+// program's output byte for byte, the drawing shows the current set node by
+// node, the terminal edits and ends its input as a terminal does, and its
+// keyboard leads out of it to the page's buttons.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { servir, navigateur } from './serveur.mjs';
+import { coller, deposer, choisir, adresseDe } from './saisie.mjs';
 
 const site = process.env.UENS_SITE;
 const sessions = process.env.UENS_SESSIONS;
@@ -86,10 +88,15 @@ async function verifierDessin(page) {
   if (valeurs.length === 0) assert.equal(await page.$$eval('#anneau .nul', (e) => e.length), 1);
 }
 
-for (const fichier of fs.readdirSync(sessions).filter((f) => f.endsWith('.in')).sort()) {
+const enregistrees = fs.readdirSync(sessions).filter((f) => f.endsWith('.in')).sort();
+const lire = (fichier) => fs.readFileSync(path.join(sessions, fichier));
+const attenduDe = (fichier) => lire(fichier.replace(/\.in$/, '.out')).toString('latin1');
+
+// Typing costs a key press a byte: the long sessions are given the other ways.
+for (const fichier of enregistrees.filter((f) => lire(f).length < 4096)) {
   test(`recorded session ${fichier}`, async () => {
-    const entree = fs.readFileSync(path.join(sessions, fichier)).toString('latin1');
-    const attendu = fs.readFileSync(path.join(sessions, fichier.replace(/\.in$/, '.out'))).toString('latin1');
+    const entree = lire(fichier).toString('latin1');
+    const attendu = attenduDe(fichier);
     const page = await ouvrir();
     await taper(page, entree);
     // The end of the file is the end of input: Ctrl-D sends a last line that
@@ -162,5 +169,131 @@ test('a reload starts a new session', async () => {
   assert.equal(ecrans(await sortie(page)), 1);
   assert.equal(await page.evaluate(() => window.uens.termine), false);
   await verifierDessin(page);
+  await page.close();
+});
+
+// Resolves once the program has read something past its first screen, or ended.
+async function lu(page) {
+  await page.waitForFunction(() => window.uens.termine || window.uens.sortie().split('Choix :').length > 2);
+}
+
+// Each other way of giving a session: it opens the page and hands over the
+// bytes; whatever is left of the input is then ended by Ctrl-D.
+const facons = {
+  async 'pasted into the terminal'(octets) {
+    const page = await ouvrir();
+    const texte = octets.toString('latin1');
+    await coller(page, texte);
+    if (!texte.endsWith('\n')) await page.keyboard.press('Control+D');
+    return page;
+  },
+  async 'dropped on the page as a file'(octets) {
+    const page = await ouvrir();
+    await deposer(page, octets);
+    await lu(page);
+    return page;
+  },
+  async "loaded with the page's button"(octets) {
+    const page = await ouvrir();
+    await choisir(page, octets);
+    await lu(page);
+    return page;
+  },
+  async "replayed from the page's address"(octets) {
+    const page = await chrome.newPage();
+    await page.goto(adresseDe(adresse, octets));
+    await lu(page);
+    await page.click('#console');
+    return page;
+  },
+};
+
+for (const [facon, donner] of Object.entries(facons)) {
+  for (const fichier of enregistrees) {
+    test(`recorded session ${fichier} ${facon}`, async () => {
+      const page = await donner(lire(fichier));
+      await page.keyboard.press('Control+D');
+      await page.waitForFunction(() => window.uens.termine);
+      assert.equal(await sortie(page), attenduDe(fichier));
+      assert.equal(await page.evaluate(() => window.uens.statut), 0);
+      assert.equal(await page.evaluate(() => window.uens.erreur), '');
+      await page.close();
+    });
+  }
+}
+
+test('the shared address replays what was sent, to the same screens', async () => {
+  const page = await ouvrir();
+  await commande(page, 'a\n4 5 6 -1');
+  await commande(page, 'c\n5');
+  await taper(page, 'e\n9 8');
+  await page.keyboard.press('Control+D');
+  await page.waitForFunction(() => window.uens.sortie().endsWith("Second ensemble pour l'union : "));
+  await page.click('#partager');
+  const partage = await page.inputValue('#adresse');
+  assert.ok(partage.startsWith(`${adresse}#entree=`));
+  assert.equal(await page.isVisible('#adresse'), true);
+  const avant = await sortie(page);
+  const rejouee = await chrome.newPage();
+  await rejouee.goto(partage);
+  await rejouee.waitForFunction((n) => window.uens.sortie().length >= n, avant.length);
+  assert.equal(await sortie(rejouee), avant);
+  // Both sessions stand at the same point: the same line ends the same union.
+  for (const p of [page, rejouee]) {
+    await p.click('#console');
+    await commande(p, ' 7 -1');
+  }
+  assert.equal(await sortie(rejouee), await sortie(page));
+  await rejouee.close();
+  await page.close();
+});
+
+test('a new address in the same tab replaces the session, the old one left unseen', async () => {
+  const premiere = Buffer.from('b\n7\n'.repeat(2000));
+  const seconde = Buffer.from('a\n1 2 -1\nk\n');
+  const page = await chrome.newPage();
+  await page.goto(adresseDe(adresse, premiere));
+  await page.evaluate((a) => {
+    window.location.hash = a;
+  }, new URL(adresseDe(adresse, seconde)).hash);
+  await page.waitForFunction(() => window.uens.sortie().includes('Cardinalite'));
+  await page.waitForFunction(() => window.uens.sortie().endsWith('Choix :'));
+  const seule = await chrome.newPage();
+  await seule.goto(adresseDe(adresse, seconde));
+  await seule.waitForFunction(() => window.uens.sortie().includes('Cardinalite'));
+  await seule.waitForFunction(() => window.uens.sortie().endsWith('Choix :'));
+  assert.equal(await sortie(page), await sortie(seule));
+  assert.deepEqual(await dessine(page), await dessine(seule));
+  await page.waitForFunction(() => document.querySelector('#console .xterm-rows').textContent.includes('Cardinalite'));
+  assert.equal((await page.textContent('#console .xterm-rows')).includes('[ 7'), false);
+  await seule.close();
+  await page.close();
+});
+
+test('Escape leads out of the terminal to the buttons, and Tab walks them', async () => {
+  const page = await ouvrir();
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'charger');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'partager');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.isVisible('#adresse'), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'adresse');
+  // Escape reached the program as nothing: what was sent is still empty.
+  assert.equal(await page.inputValue('#adresse'), `${adresse}#entree=`);
+  // Back through the page's controls, the drawing's among them, to the terminal.
+  const traverses = [];
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press('Shift+Tab');
+    const ici = await page.evaluate(() => document.activeElement.closest('#console') ? null : document.activeElement.id);
+    if (ici === null) break;
+    traverses.push(ici);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.closest('#console') !== null), true);
+  assert.deepEqual(traverses.slice(0, 2), ['partager', 'charger']);
+  const boutons = await page.$$eval('#dessin button:not(:disabled)', (b) => b.map((x) => x.id));
+  assert.deepEqual(traverses.slice(2), boutons.reverse());
+  await commande(page, 'i');
+  assert.equal((await affiche(page)).length, 50);
   await page.close();
 });

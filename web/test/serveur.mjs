@@ -11,14 +11,16 @@ const types = {
   '.mjs': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
 };
 
-export async function servir(site) {
+// absents: names of files to answer 404 for, as if they were missing.
+export async function servir(site, absents = []) {
   const racine = path.resolve(site);
   const serveur = http.createServer((requete, reponse) => {
     const chemin = decodeURIComponent(new URL(requete.url, 'http://localhost').pathname);
     const fichier = path.join(racine, chemin === '/' ? 'index.html' : chemin);
-    if (!fichier.startsWith(racine + path.sep)) {
+    if (!fichier.startsWith(racine + path.sep) || absents.includes(path.basename(fichier))) {
       reponse.writeHead(404).end();
       return;
     }
