@@ -79,9 +79,36 @@ void bm_comp(benchmark::State& etat) {
   finir(etat);
 }
 
+// A walk that sums the values: through a view, and by the links as the
+// library walks them.
+template <class Vue>
+void bm_vue(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    unsigned somme = 0;
+    for (const std::uint16_t v : Vue(s.s)) somme += v;
+    benchmark::DoNotOptimize(somme);
+  }
+  finir(etat);
+}
+
+void bm_liens(benchmark::State& etat) {
+  const garde s(anneau(etat.range(0)));
+  for (auto _ : etat) {
+    unsigned somme = 0;
+    const maillon* n = s.s;
+    do {
+      somme += n->val;
+      n = n->suiv;
+    } while (n != s.s);
+    benchmark::DoNotOptimize(somme);
+  }
+  finir(etat);
+}
+
 // The two-set operations take a and b of the same size, overlapping by half
 // (at 65,536 both hold every value).
-template <ens (*operation)(ens, ens)>
+template <ens (*operation)(const maillon*, const maillon*)>
 void bm_algebre(benchmark::State& etat) {
   const garde a(anneau(etat.range(0)));
   const garde b(anneau(etat.range(0), etat.range(0) / 2));
@@ -90,7 +117,7 @@ void bm_algebre(benchmark::State& etat) {
 }
 
 // Equal sets, so that every membership test succeeds and nothing stops early.
-template <bool (*comparaison)(ens, ens)>
+template <bool (*comparaison)(const maillon*, const maillon*)>
 void bm_comparaison(benchmark::State& etat) {
   const garde a(anneau(etat.range(0)));
   const garde b(anneau(etat.range(0)));
@@ -101,7 +128,7 @@ void bm_comparaison(benchmark::State& etat) {
 // diff of a ring that holds each of its values twice, so that which node
 // each removal takes depends on the head, by a ring of as many distinct
 // values overlapping it by half.
-template <ens (*operation)(ens, ens)>
+template <ens (*operation)(const maillon*, const maillon*)>
 void bm_doublons(benchmark::State& etat) {
   const std::int64_t n = etat.range(0);
   garde a;
@@ -114,7 +141,7 @@ void bm_doublons(benchmark::State& etat) {
 // Sets that differ at the first value tested, the head of b: the walk of a
 // that finds it missing is all that the plain algorithm does. At 65,536
 // nodes a holds one value twice, so that one is missing.
-template <bool (*comparaison)(ens, ens)>
+template <bool (*comparaison)(const maillon*, const maillon*)>
 void bm_ecart(benchmark::State& etat) {
   const std::int64_t n = etat.range(0);
   garde a;
@@ -135,6 +162,9 @@ BENCHMARK(bm_app_absent)->TAILLES_UN;
 BENCHMARK(bm_card)->TAILLES_UN;
 BENCHMARK(bm_aff)->TAILLES_UN;
 BENCHMARK(bm_comp)->TAILLES_UN;
+BENCHMARK(bm_vue<ens_dch::avant>)->Name("bm_vue_avant")->TAILLES_UN;
+BENCHMARK(bm_vue<ens_dch::affichage>)->Name("bm_vue_affichage")->TAILLES_UN;
+BENCHMARK(bm_liens)->TAILLES_UN;
 BENCHMARK(bm_algebre<unio>)->Name("bm_unio")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<inter>)->Name("bm_inter")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<diff>)->Name("bm_diff")->TAILLES_DEUX;

@@ -165,16 +165,9 @@ class session {
     verifier(l.fini(), "the command consumed the bytes that its reading takes");
   }
 
-  void comparer(ens e) const {
-    modele anneau;
-    if (e != nullptr) {
-      maillon* n = e;
-      do {
-        anneau.insert(n->val);
-        n = n->suiv;
-      } while (n != e);
-    }
-    verifier(anneau == m_, "the current set holds the model's values");
+  void comparer(const maillon* e) const {
+    const ens_dch::avant valeurs(e);
+    verifier(modele(valeurs.begin(), valeurs.end()) == m_, "the current set holds the model's values");
   }
 
  private:

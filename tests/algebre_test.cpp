@@ -195,15 +195,17 @@ void comparer_a_la_reference(ens a, ens b) {
   const std::vector<std::uint16_t> b_avant = avant(b);
   struct operation {
     const char* nom;
-    ens (*bibliotheque)(ens, ens);
-    ens (*reference)(ens, ens);
+    ens (*bibliotheque)(const maillon*, const maillon*);
+    ens (*reference)(const maillon*, const maillon*);
   };
   const std::array<operation, 5> operations{{
       {"unio", unio, simple::unio},
       {"inter", inter, simple::inter},
       {"diff", diff, simple::diff},
-      {"comp", [](ens x, ens /*y*/) { return comp(x); }, [](ens x, ens /*y*/) { return simple::comp(x); }},
-      {"comp du second", [](ens /*x*/, ens y) { return comp(y); }, [](ens /*x*/, ens y) { return simple::comp(y); }},
+      {"comp", [](const maillon* x, const maillon* /*y*/) { return comp(x); },
+       [](const maillon* x, const maillon* /*y*/) { return simple::comp(x); }},
+      {"comp du second", [](const maillon* /*x*/, const maillon* y) { return comp(y); },
+       [](const maillon* /*x*/, const maillon* y) { return simple::comp(y); }},
   }};
   for (const operation& o : operations) {
     const garde r(o.bibliotheque(a, b));

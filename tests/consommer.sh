@@ -13,7 +13,7 @@ liaison_c=()
 if [[ " ${cflags[*]} " == *-fsanitize=* ]]; then liaison_c=(-fsanitize-link-c++-runtime); fi
 
 attendu_c=$'A[ 3 1 ]\nB\n7 card 48 [ 4 5 ]'
-attendu_cxx='card 49 [ 3 60 ]'
+attendu_cxx=$'card 49 [ 3 60 ]\n[ 3 60 ] somme 1272'
 
 # verifier NAME EXPECTED PROGRAM [INPUT]
 verifier() {
@@ -45,10 +45,12 @@ consommer() {
     -DCMAKE_CXX_FLAGS="${cxxflags[*]}" -DCMAKE_PREFIX_PATH="$2" >/dev/null
   cmake --build "$dossier/cmake" >/dev/null
   verifier "$1: C++, find_package" "$attendu_cxx" "$dossier/cmake/principal"
-  # shellcheck disable=SC2086
-  "$cxx" -std=c++17 "${cxxflags[@]}" "$source/tests/installation/principal.cpp" -o "$dossier/pkg" $flags \
-    -Wl,-rpath,"$libdir"
-  verifier "$1: C++, pkg-config" "$attendu_cxx" "$dossier/pkg"
+  for norme in c++17 c++20; do
+    # shellcheck disable=SC2086
+    "$cxx" -std=$norme "${cxxflags[@]}" "$source/tests/installation/principal.cpp" -o "$dossier/pkg" $flags \
+      -Wl,-rpath,"$libdir"
+    verifier "$1: C++ ($norme), pkg-config" "$attendu_cxx" "$dossier/pkg"
+  done
 
   cmake -S "$source/tests/installation/c" -B "$dossier/cmake_c" -DCMAKE_C_COMPILER="$cc" \
     -DCMAKE_C_FLAGS="${cflags[*]} -Wall -Wextra -Wpedantic -Werror" -DCMAKE_EXE_LINKER_FLAGS="${liaison_c[*]}" \

@@ -1,16 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ens_dch.h"
 #include "outils.h"
 
 namespace {
+
+// The operations that change nothing take const maillon*, and those that
+// cannot throw say so; those that allocate may throw std::bad_alloc.
+template <class Attendu, class Obtenu>
+constexpr bool signature = std::is_same_v<Attendu, Obtenu>;
+using ens_c = const maillon*;
+static_assert(signature<ens (*)() noexcept, decltype(&ensnouv)>);
+static_assert(signature<ens (*)(ens, std::uint16_t), decltype(&ins)>);
+static_assert(signature<ens (*)(std::uint16_t), decltype(&sing)>);
+static_assert(signature<ens (*)(ens, std::uint16_t) noexcept, decltype(&supp)>);
+static_assert(signature<bool (*)(ens_c, std::uint16_t) noexcept, decltype(&app)>);
+static_assert(signature<ens (*)(), decltype(&ref)>);
+static_assert(signature<std::uint16_t (*)(ens_c) noexcept, decltype(&card)>);
+static_assert(signature<bool (*)(ens_c) noexcept, decltype(&vide)>);
+static_assert(signature<void (*)(ens) noexcept, decltype(&detr)>);
+static_assert(signature<bool (*)(ens_c) noexcept, decltype(&valide)>);
+static_assert(signature<ens (*)(ens_c, ens_c), decltype(&unio)>);
+static_assert(signature<ens (*)(ens_c, ens_c), decltype(&inter)>);
+static_assert(signature<ens (*)(ens_c, ens_c), decltype(&diff)>);
+static_assert(signature<ens (*)(ens_c), decltype(&comp)>);
+static_assert(signature<bool (*)(ens_c, ens_c) noexcept, decltype(&inclu)>);
+static_assert(signature<bool (*)(ens_c, ens_c) noexcept, decltype(&eg)>);
+// aff is overloaded: each of its two forms must be there to be picked.
+[[maybe_unused]] constexpr void (*aff_standard)(ens_c) = &aff;
+[[maybe_unused]] constexpr void (*aff_flux)(ens_c, std::ostream&) = &aff;
+static_assert(noexcept(app(nullptr, 1)) && noexcept(card(nullptr)) && !noexcept(ins(nullptr, 1)));
+
+// garde moves its ring and is never copied.
+static_assert(std::movable<garde> && !std::copyable<garde>);
+static_assert(std::is_nothrow_move_constructible_v<garde> && std::is_nothrow_move_assignable_v<garde>);
 
 TEST(Vide, EnsembleVide) {
   const ens s = ensnouv();
@@ -184,6 +218,77 @@ TEST(Detr, LibereToutAnneau) {
   const ens pris = g.lacher();
   EXPECT_EQ(g.s, nullptr);
   detr(pris);
+}
+
+struct cas_deplacement {
+  const char* nom;
+  std::vector<std::uint16_t> source;  // in insertion (display) order
+  std::vector<std::uint16_t> cible;   // what the assigned owner held
+};
+
+void PrintTo(const cas_deplacement& c, std::ostream* os) { *os << c.nom; }
+
+class Deplacement : public testing::TestWithParam<cas_deplacement> {};
+
+TEST_P(Deplacement, ConstructionLaSourceResteVide) {
+  garde source(construire(GetParam().source));
+  const maillon* tete = source.s;
+  const std::string avant_deplacement = texte(source.s);
+  const garde g(std::move(source));
+  EXPECT_EQ(g.s, tete);
+  EXPECT_EQ(source.s, nullptr);  // NOLINT(bugprone-use-after-move): what a move leaves is specified
+  EXPECT_EQ(texte(g.s), avant_deplacement);
+  EXPECT_TRUE(valide(g.s));
+}
+
+TEST_P(Deplacement, AffectationLaCibleReprendLAnneau) {
+  garde source(construire(GetParam().source));
+  garde cible(construire(GetParam().cible));
+  const maillon* tete = source.s;
+  const std::string avant_deplacement = texte(source.s);
+  cible = std::move(source);
+  EXPECT_EQ(cible.s, tete);
+  EXPECT_EQ(source.s, nullptr);  // NOLINT(bugprone-use-after-move): what a move leaves is specified
+  EXPECT_EQ(texte(cible.s), avant_deplacement);
+  EXPECT_TRUE(valide(cible.s));
+}
+
+TEST_P(Deplacement, SurSoiMemeRienNeChange) {
+  garde g(construire(GetParam().source));
+  const maillon* tete = g.s;
+  const std::string avant_deplacement = texte(g.s);
+  garde& meme = g;
+  g = std::move(meme);
+  EXPECT_EQ(g.s, tete);
+  EXPECT_EQ(texte(g.s), avant_deplacement);
+  EXPECT_TRUE(valide(g.s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Deplacement,
+                         testing::Values(cas_deplacement{"plein_sur_plein", {1, 2, 3}, {4, 5}},
+                                         cas_deplacement{"plein_sur_vide", {1, 2, 3}, {}},
+                                         cas_deplacement{"vide_sur_plein", {}, {4, 5}},
+                                         cas_deplacement{"un_sur_un", {7}, {8}}),
+                         [](const testing::TestParamInfo<cas_deplacement>& i) { return std::string(i.param.nom); });
+
+// Returns: a named owner, which leaves by a move.
+garde fabriquer(std::uint16_t n) {
+  garde g;
+  for (std::uint16_t v = 1; v <= n; ++v) g.s = ins(g.s, v);
+  return g;
+}
+
+TEST(Deplacement, UnVecteurDeGardesGardeChaqueAnneau) {
+  std::vector<garde> gardes;
+  for (std::uint16_t n = 0; n < 40; ++n) gardes.push_back(fabriquer(n));  // grows by moving them all
+  for (std::uint16_t n = 0; n < 40; ++n) {
+    ASSERT_TRUE(valide(gardes[n].s));
+    ASSERT_EQ(card(gardes[n].s), n);
+    ASSERT_EQ(gardes[n].s == nullptr ? 0 : gardes[n].s->val, n);
+  }
+  gardes.erase(gardes.begin() + 3, gardes.begin() + 30);  // moves the last ten down
+  EXPECT_EQ(card(gardes[3].s), 30);
+  EXPECT_TRUE(valide(gardes[3].s));
 }
 
 // Rings built side by side, a node to each in turn, so that neighbours in

@@ -42,6 +42,11 @@ for norme in c++17 c++20 c++2b; do
   "$cxx" -std=$norme -Wall -Wextra -Wpedantic -Werror -fsyntax-only -x c++ "$prefixe/include/ens_dch.h"
 done
 
+# Read-only rings are passed as they are, in C and in C++.
+"$cc" -std=c11 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefixe/include" "$source/tests/installation/lecture_seule.c"
+"$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefixe/include" -x c++ \
+  "$source/tests/installation/lecture_seule.c"
+
 # A dropped result is a warning, in C and in C++.
 printf '#include "ens_dch.h"\nvoid f(ens s) { ins(s, 5); }\n' >"$tmp/perdu.c"
 cp "$tmp/perdu.c" "$tmp/perdu.cpp"

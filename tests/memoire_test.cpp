@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dialogue.h"
@@ -107,7 +108,7 @@ void compter(F f) {
 
 struct cas_operation {
   const char* nom;
-  ens (*operation)(ens, ens);
+  ens (*operation)(const maillon*, const maillon*);
   std::vector<std::uint16_t> a = {1, 2, 3, 4, 5, 60};
   std::vector<std::uint16_t> b = {6, 4, 2, 7};
 };
@@ -153,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   diff,
                                   {1, 2, 1, 4, 2, 60, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
                                   {6, 2, 1, 2, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}},
-                    cas_operation{"comp", [](ens a, ens /*b*/) { return comp(a); }},
-                    cas_operation{"ref", [](ens /*a*/, ens /*b*/) { return ref(); }},
+                    cas_operation{"comp", [](const maillon* a, const maillon* /*b*/) { return comp(a); }},
+                    cas_operation{"ref", [](const maillon* /*a*/, const maillon* /*b*/) { return ref(); }},
                     cas_operation{"lirens",
-                                  [](ens /*a*/, ens /*b*/) {
+                                  [](const maillon* /*a*/, const maillon* /*b*/) {
                                     std::istringstream in("3 1 2 60 9 8 -1");
                                     return lirens(in);
                                   }}),
@@ -213,5 +214,20 @@ TEST_P(LectureInterrompue, LaisseLeFluxApresLeNombreNonInsere) {
 INSTANTIATE_TEST_SUITE_P(Cas, LectureInterrompue,
                          testing::Values(cas_lecture{0, "1 60 2 -1 suite"}, cas_lecture{1, "60 2 -1 suite"},
                                          cas_lecture{2, "-1 suite"}));
+
+// Moving owners: every node is released once, by whichever owner ends up
+// holding it; the assigned owner releases what it held first.
+TEST(Garde, LesDeplacementsNeLaissentRienEtNeLiberentRienDeuxFois) {
+  compter([] {
+    garde a(construire({1, 2, 3}));
+    garde b(construire({4, 5}));
+    a = std::move(b);  // releases 1, 2, 3
+    garde c(std::move(a));
+    garde vide;
+    c = std::move(vide);  // releases 4, 5
+    b = garde(construire({6}));
+  });
+  EXPECT_EQ(vivantes, 0);
+}
 
 }  // namespace

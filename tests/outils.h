@@ -17,20 +17,14 @@ inline ens construire(const std::vector<std::uint16_t>& valeurs) {
 }
 
 // Returns: the textual form of s, as aff writes it.
-inline std::string texte(ens s) {
+inline std::string texte(const maillon* s) {
   std::ostringstream out;
   aff(s, out);
   return out.str();
 }
 
 // Returns: the values of s in forward order.
-inline std::vector<std::uint16_t> avant(ens s) {
-  std::vector<std::uint16_t> v;
-  if (s == nullptr) return v;
-  maillon* n = s;
-  do {
-    v.push_back(n->val);
-    n = n->suiv;
-  } while (n != s);
-  return v;
+inline std::vector<std::uint16_t> avant(const maillon* s) {
+  const ens_dch::avant v(s);
+  return {v.begin(), v.end()};
 }

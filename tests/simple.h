@@ -3,65 +3,50 @@
 // library's own operations must give node for node.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "ens_dch.h"
 
 namespace simple {
 
-// Effects: calls f(value) for each node of s in forward order.
-template <class F>
-void pour_chaque(ens s, F f) {
-  if (s == nullptr) return;
-  const maillon* n = s;
-  do {
-    const maillon* suivant = n->suiv;
-    f(n->val);
-    n = suivant;
-  } while (n != s);
-}
-
-inline ens copie(ens a) {
+inline ens copie(const maillon* a) {
   garde c;
-  pour_chaque(a, [&c](uint16_t v) { c.s = ins(c.s, v); });
+  for (const std::uint16_t v : ens_dch::avant(a)) c.s = ins(c.s, v);
   return c.lacher();
 }
 
-inline ens unio(ens a, ens b) {
+inline ens unio(const maillon* a, const maillon* b) {
   garde c(copie(a));
-  pour_chaque(b, [&c](uint16_t v) {
+  for (const std::uint16_t v : ens_dch::avant(b)) {
     if (!app(c.s, v)) c.s = ins(c.s, v);
-  });
+  }
   return c.lacher();
 }
 
-inline ens inter(ens a, ens b) {
+inline ens inter(const maillon* a, const maillon* b) {
   garde c;
-  pour_chaque(a, [&c, b](uint16_t v) {
+  for (const std::uint16_t v : ens_dch::avant(a)) {
     if (app(b, v)) c.s = ins(c.s, v);
-  });
+  }
   return c.lacher();
 }
 
-inline ens diff(ens a, ens b) {
+inline ens diff(const maillon* a, const maillon* b) {
   garde c(copie(a));
-  pour_chaque(b, [&c](uint16_t v) { c.s = supp(c.s, v); });
+  for (const std::uint16_t v : ens_dch::avant(b)) c.s = supp(c.s, v);
   return c.lacher();
 }
 
-inline ens comp(ens a) {
+inline ens comp(const maillon* a) {
   const garde r(ref());
   return simple::diff(r.s, a);
 }
 
-inline bool inclu(ens a, ens b) {
-  if (b == nullptr) return true;
-  const maillon* n = b;
-  do {
-    if (!app(a, n->val)) return false;
-    n = n->suiv;
-  } while (n != b);
-  return true;
+inline bool inclu(const maillon* a, const maillon* b) {
+  return std::ranges::all_of(ens_dch::avant(b), [a](std::uint16_t v) { return app(a, v); });
 }
 
-inline bool eg(ens a, ens b) { return simple::inclu(a, b) && simple::inclu(b, a); }
+inline bool eg(const maillon* a, const maillon* b) { return simple::inclu(a, b) && simple::inclu(b, a); }
 
 }  // namespace simple

@@ -130,7 +130,7 @@ void dialogue::lire_second(const char* invite) {
   ++autres_lus_;
 }
 
-void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(ens, ens)) {
+void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*)) {
   lire_second(invite);
   ecrire(titre);
   aff(autre_.s, out_);

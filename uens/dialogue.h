@@ -51,7 +51,7 @@ class dialogue {
   void lire_second(const char* invite);
   // Effects: reads a second set, echoes it under titre, and makes the
   // result of operation on the current set and it the current set.
-  void combiner(const char* invite, const char* titre, ens (*operation)(ens, ens));
+  void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*));
   // Effects: the current set becomes r, the previous one is released, and
   // its text is written again for the next screen.
   void remplacer(ens r);

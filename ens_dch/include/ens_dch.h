@@ -5,7 +5,7 @@
 
 // One header for C (C11 and later) and C++ (C++17 and later). The node, the
 // handle and every operation have C linkage; the stream overloads, the
-// integer reader and the ring owner below are C++ only.
+// integer reader, the ring owner and the views below are C++ only.
 //
 // Running out of memory: an operation that allocates (ins, sing, ref,
 // lirens, unio, inter, diff, comp) throws std::bad_alloc, having leaked
@@ -33,6 +33,14 @@
 #define ENS_DCH_RESULTAT __attribute__((warn_unused_result))
 #else
 #define ENS_DCH_RESULTAT
+#endif
+
+// Marks, for C++ callers, the operations that never throw; C has no
+// exceptions to mark.
+#ifdef __cplusplus
+#define ENS_DCH_SANS_EXCEPTION noexcept
+#else
+#define ENS_DCH_SANS_EXCEPTION
 #endif
 
 #ifdef __cplusplus
@@ -63,10 +71,11 @@ typedef maillon* ens;
 
 // Element operations. Those that change a set change the ring they are
 // given and return its new handle; the caller must use only the result.
-// Every other operation leaves its arguments untouched.
+// Every other operation but detr takes its sets as const maillon* and leaves
+// them untouched.
 
 // Effects: none. Returns: the empty set; allocates nothing.
-ENS_DCH_RESULTAT ens ensnouv(void);
+ENS_DCH_RESULTAT ens ensnouv(void) ENS_DCH_SANS_EXCEPTION;
 // Effects: adds a node holding v just before the head of s.
 // Returns: that node, the new head. Throws std::bad_alloc, s unchanged.
 ENS_DCH_RESULTAT ens ins(ens s, uint16_t v);
@@ -75,21 +84,21 @@ ENS_DCH_RESULTAT ens sing(uint16_t v);
 // Effects: unlinks and releases the first node in forward order holding v.
 // Returns: that node's successor (the empty set if it was the only node),
 // or s unchanged when no node holds v.
-ENS_DCH_RESULTAT ens supp(ens s, uint16_t v);
+ENS_DCH_RESULTAT ens supp(ens s, uint16_t v) ENS_DCH_SANS_EXCEPTION;
 // Returns: whether some node of s holds v.
-ENS_DCH_RESULTAT bool app(ens s, uint16_t v);
+ENS_DCH_RESULTAT bool app(const maillon* s, uint16_t v) ENS_DCH_SANS_EXCEPTION;
 // Returns: a new ring of 1 to 50, inserted in increasing order (head 50).
 ENS_DCH_RESULTAT ens ref(void);
 // Returns: the number of nodes of s, truncated to 16 bits.
-ENS_DCH_RESULTAT uint16_t card(ens s);
+ENS_DCH_RESULTAT uint16_t card(const maillon* s) ENS_DCH_SANS_EXCEPTION;
 // Returns: whether s is the empty set.
-ENS_DCH_RESULTAT bool vide(ens s);
+ENS_DCH_RESULTAT bool vide(const maillon* s) ENS_DCH_SANS_EXCEPTION;
 // Effects: releases every node of s; s must not be used afterwards.
-void detr(ens s);
+void detr(ens s) ENS_DCH_SANS_EXCEPTION;
 // Returns: whether s satisfies the ring invariants above (a debug check).
 // A null link, a half-linked ring or a walk that loops back to a node other
 // than the head gives false; every node reached need only be readable.
-ENS_DCH_RESULTAT bool valide(ens s);
+ENS_DCH_RESULTAT bool valide(const maillon* s) ENS_DCH_SANS_EXCEPTION;
 
 // Console operations, on the standard streams: std::cout and std::cin,
 // which share C's stdout and stdin (unless a C++ program turned that off
@@ -97,7 +106,7 @@ ENS_DCH_RESULTAT bool valide(ens s);
 
 // Effects: writes "[ ", each value in display order followed by a space,
 // then "]\n".
-void aff(ens s);
+void aff(const maillon* s);
 // Effects: reads integers as "%d" does, each followed by one discarded
 // character, until one is 0 or less or the input ends. Returns: the new set
 // of the values from 1 to 50, each inserted the first time it comes.
@@ -116,30 +125,35 @@ ENS_DCH_RESULTAT ens lirens(void);
 // does.
 
 // Returns: a copy of a, then the values of b that it lacks.
-ENS_DCH_RESULTAT ens unio(ens a, ens b);
+ENS_DCH_RESULTAT ens unio(const maillon* a, const maillon* b);
 // Returns: the values of a that b holds.
-ENS_DCH_RESULTAT ens inter(ens a, ens b);
+ENS_DCH_RESULTAT ens inter(const maillon* a, const maillon* b);
 // Returns: a copy of a less one node for each value of b, as successive
 // supp calls leave it (headed at the successor of the last node removed).
-ENS_DCH_RESULTAT ens diff(ens a, ens b);
+ENS_DCH_RESULTAT ens diff(const maillon* a, const maillon* b);
 // Returns: diff(ref(), a).
-ENS_DCH_RESULTAT ens comp(ens a);
+ENS_DCH_RESULTAT ens comp(const maillon* a);
 // Returns: whether every value of b is a value of a (b is included in a).
-ENS_DCH_RESULTAT bool inclu(ens a, ens b);
+ENS_DCH_RESULTAT bool inclu(const maillon* a, const maillon* b) ENS_DCH_SANS_EXCEPTION;
 // Returns: inclu(a, b) && inclu(b, a).
-ENS_DCH_RESULTAT bool eg(ens a, ens b);
+ENS_DCH_RESULTAT bool eg(const maillon* a, const maillon* b) ENS_DCH_SANS_EXCEPTION;
 
 #ifdef __cplusplus
 }  // extern "C"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <iterator>
 #include <utility>
+#ifdef __cpp_lib_ranges
+#include <ranges>
+#endif
 
 // The console operations on any stream. When lirens(in) throws
 // std::bad_alloc, it has still consumed the input up to the character after
 // the number that it could not insert, and released the set read so far.
-void aff(ens s, std::ostream& out);
+void aff(const maillon* s, std::ostream& out);
 ENS_DCH_RESULTAT ens lirens(std::istream& in);
 
 // How a read of one integer ended.
@@ -155,13 +169,20 @@ ENS_DCH_RESULTAT lecture lirent(std::istream& in, std::int32_t& x);
 
 // Owns a ring and releases it when it goes out of scope, so that a set is
 // released on every path, an exception included. Operations that change the
-// ring in place assign their result back to s.
+// ring in place assign their result back to s. An owner moved from holds
+// the empty set.
 struct garde {
   ens s;
 
   explicit garde(ens r = nullptr) noexcept : s(r) {}
   garde(const garde&) = delete;
   garde& operator=(const garde&) = delete;
+  garde(garde&& autre) noexcept : s(autre.lacher()) {}
+  // Effects: releases the ring held, then takes autre's.
+  garde& operator=(garde&& autre) noexcept {
+    reset(autre.lacher());
+    return *this;
+  }
   ~garde() { detr(s); }
 
   // Effects: r becomes the owned ring and the previous one is released.
@@ -169,6 +190,105 @@ struct garde {
   // Returns: the ring, which the caller now owns.
   ENS_DCH_RESULTAT ens lacher() noexcept { return std::exchange(s, nullptr); }
 };
+
+// Views of a ring's values: ens_dch::affichage(s) in display order,
+// ens_dch::avant(s) in forward order, each a bidirectional range of
+// std::uint16_t values for range-for and <algorithm>; where the standard
+// library has ranges (__cpp_lib_ranges), also a std::ranges::view and a
+// borrowed range (its iterators may outlive it) for <ranges>. A view owns
+// no node and its iterators refer to the nodes: any operation that changes
+// the ring or releases it (ins, supp, detr) invalidates them.
+namespace ens_dch {
+
+// The two orders in which a ring is walked, defined with maillon above.
+enum class ordre { avant, affichage };
+
+// Reads the values of a ring in order O. It holds the ring's first node in
+// that order and its own node, null past the last one.
+template <ordre O>
+class iterateur {
+ public:
+  using iterator_category = std::bidirectional_iterator_tag;
+  using value_type = std::uint16_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const std::uint16_t*;
+  using reference = const std::uint16_t&;
+
+  iterateur() = default;
+  // Requires: premier is the first node of a ring in order O, or null for
+  // the empty set; n is a node of that ring, or null.
+  iterateur(const maillon* premier, const maillon* n) noexcept : premier_(premier), n_(n) {}
+
+  reference operator*() const noexcept { return n_->val; }
+  pointer operator->() const noexcept { return &n_->val; }
+  iterateur& operator++() noexcept {
+    n_ = suivant(n_);
+    if (n_ == premier_) n_ = nullptr;
+    return *this;
+  }
+  iterateur operator++(int) noexcept {
+    const iterateur i = *this;
+    ++*this;
+    return i;
+  }
+  // From past the end, the step back reaches the node before the first.
+  iterateur& operator--() noexcept {
+    n_ = precedent(n_ == nullptr ? premier_ : n_);
+    return *this;
+  }
+  iterateur operator--(int) noexcept {
+    const iterateur i = *this;
+    --*this;
+    return i;
+  }
+  friend bool operator==(const iterateur& a, const iterateur& b) noexcept { return a.n_ == b.n_; }
+  friend bool operator!=(const iterateur& a, const iterateur& b) noexcept { return a.n_ != b.n_; }
+
+ private:
+  static const maillon* suivant(const maillon* n) noexcept { return O == ordre::avant ? n->suiv : n->prec; }
+  static const maillon* precedent(const maillon* n) noexcept { return O == ordre::avant ? n->prec : n->suiv; }
+
+  const maillon* premier_ = nullptr;
+  const maillon* n_ = nullptr;
+};
+
+// The values of the set whose head it is given, in order O.
+template <ordre O>
+class vue {
+ public:
+  using iterator = iterateur<O>;
+
+  vue() = default;
+  explicit vue(const maillon* s) noexcept : tete_(s) {}
+
+  ENS_DCH_RESULTAT iterator begin() const noexcept { return iterator(premier(), premier()); }
+  ENS_DCH_RESULTAT iterator end() const noexcept { return iterator(premier(), nullptr); }
+  ENS_DCH_RESULTAT bool empty() const noexcept { return tete_ == nullptr; }
+  // Returns: the head of the ring viewed, null for the empty set.
+  ENS_DCH_RESULTAT const maillon* tete() const noexcept { return tete_; }
+
+ private:
+  ENS_DCH_RESULTAT const maillon* premier() const noexcept {
+    return O == ordre::avant || tete_ == nullptr ? tete_ : tete_->prec;
+  }
+
+  const maillon* tete_ = nullptr;
+};
+
+using affichage = vue<ordre::affichage>;
+using avant = vue<ordre::avant>;
+
+// Effects: writes what aff(a.tete(), out) writes, without its line end.
+std::ostream& operator<<(std::ostream& out, affichage a);
+
+}  // namespace ens_dch
+
+#ifdef __cpp_lib_ranges
+template <ens_dch::ordre O>
+inline constexpr bool std::ranges::enable_view<ens_dch::vue<O>> = true;
+template <ens_dch::ordre O>
+inline constexpr bool std::ranges::enable_borrowed_range<ens_dch::vue<O>> = true;
+#endif
 #endif  // __cplusplus
 
 #endif  // ENS_DCH_H

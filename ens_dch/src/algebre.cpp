@@ -47,7 +47,7 @@ constexpr std::size_t seuil_effacement = 256;
 // it may have marked in a map: the values of the rings it was given.
 class effacement {
  public:
-  effacement(carte& c, ens a, ens b = nullptr) noexcept : c_(c), a_(a), b_(b) {}
+  effacement(carte& c, const maillon* a, const maillon* b = nullptr) noexcept : c_(c), a_(a), b_(b) {}
   effacement(const effacement&) = delete;
   effacement& operator=(const effacement&) = delete;
   ~effacement() {
@@ -61,8 +61,8 @@ class effacement {
 
  private:
   carte& c_;
-  ens a_;
-  ens b_;
+  const maillon* a_;
+  const maillon* b_;
 };
 
 // Marks the values of a ring in a map only as far as each test needs:
@@ -110,7 +110,7 @@ class marques_a_la_demande {
 };
 
 // Effects: marks the values of s in c. Returns: whether s holds no value twice.
-bool marquer(carte& c, ens s) noexcept {
+bool marquer(carte& c, const maillon* s) noexcept {
   bool distincts = true;
   parcourir(s, [&](const maillon* n) { distincts = c.marquer(n->val) && distincts; });
   return distincts;
@@ -118,7 +118,7 @@ bool marquer(carte& c, ens s) noexcept {
 
 // Returns: a new ring holding the values of a in forward order, so that it
 // displays them in the reverse of a's display order.
-ens copie(ens a) {
+ens copie(const maillon* a) {
   garde c;
   parcourir(a, [&c](const maillon* n) { c.s = ins(c.s, n->val); });
   return c.lacher();
@@ -157,7 +157,7 @@ class suivants {
 // holds b's values. Effects: uses pris, which must be clear, and may leave
 // values of b marked in it.
 template <class Source>
-std::optional<ens> retrancher(Source source, ens b, const carte& dans_b, carte& pris) {
+std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans_b, carte& pris) {
   garde c;
   // For each node that b's values may take, the copy's head when it came:
   // the last node kept before it in the source, the node after it in the
@@ -208,7 +208,7 @@ std::optional<ens> retrancher(Source source, ens b, const carte& dans_b, carte& 
 // Effects: calls f(node) for each node of s in the forward order of its
 // copy: from s->prec along prec.
 template <class F>
-void parcourir_copie(ens s, F f) {
+void parcourir_copie(const maillon* s, F f) {
   if (s == nullptr) return;
   const maillon* fin = s->prec;
   const maillon* n = fin;
@@ -226,7 +226,7 @@ void parcourir_copie(ens s, F f) {
 class occurrences {
  public:
   // Effects: lists the nodes of the copy of a whose values dans_b holds.
-  occurrences(ens a, const carte& dans_b) {
+  occurrences(const maillon* a, const carte& dans_b) {
     std::size_t nombre = 0;
     parcourir(a, [&](const maillon* n) { nombre += dans_b.tient(n->val) ? 1 : 0; });
     std::vector<std::uint64_t> lues;
@@ -311,7 +311,7 @@ class occurrences {
 };
 
 // Returns: the number of nodes of s, or borne if it has more.
-std::size_t compter(ens s, std::size_t borne) noexcept {
+std::size_t compter(const maillon* s, std::size_t borne) noexcept {
   std::size_t n = 0;
   (void)anneau::trouver(s, [&](const maillon* /*noeud*/) { return ++n > borne; });
   return n > borne ? borne : n;
@@ -320,14 +320,14 @@ std::size_t compter(ens s, std::size_t borne) noexcept {
 // Returns: whether removing node by node, a walk of a for each value of b,
 // is quicker than sorting a's nodes: while the product of the sizes stays
 // below some thousand.
-bool petits(ens a, ens b) noexcept {
+bool petits(const maillon* a, const maillon* b) noexcept {
   constexpr std::size_t borne = 1024;
   const std::size_t n = compter(a, borne);
   return n * compter(b, borne) < borne;
 }
 
 // Returns: the same ring as retrancher, by removing the nodes one by one.
-ens retrancher_un_a_un(ens a, ens b) {
+ens retrancher_un_a_un(const maillon* a, const maillon* b) {
   garde c(copie(a));
   parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
   return c.lacher();
@@ -336,7 +336,7 @@ ens retrancher_un_a_un(ens a, ens b) {
 // Returns: the same ring as retrancher, for an a that may hold a value
 // twice: then which node each removal takes depends on where the earlier
 // ones left the head. dans_b holds b's values.
-ens retrancher_doubles(ens a, ens b, const carte& dans_b) {
+ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b) {
   occurrences noeuds(a, dans_b);
   std::vector<bool> retires(noeuds.noeuds());
   std::optional<std::uint64_t> dernier;
@@ -364,7 +364,7 @@ ens retrancher_doubles(ens a, ens b, const carte& dans_b) {
 
 }  // namespace
 
-ens unio(ens a, ens b) {
+ens unio(const maillon* a, const maillon* b) {
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
   garde c;
@@ -378,7 +378,7 @@ ens unio(ens a, ens b) {
   return c.lacher();
 }
 
-ens inter(ens a, ens b) {
+ens inter(const maillon* a, const maillon* b) {
   carte& dans_b = cartes[0];
   const effacement e(dans_b, b);
   marquer(dans_b, b);
@@ -389,7 +389,7 @@ ens inter(ens a, ens b) {
   return c.lacher();
 }
 
-ens diff(ens a, ens b) {
+ens diff(const maillon* a, const maillon* b) {
   carte& dans_b = cartes[1];
   carte& pris = cartes[0];
   const effacement e(dans_b, b);
@@ -401,7 +401,7 @@ ens diff(ens a, ens b) {
   return retrancher_doubles(a, b, dans_b);
 }
 
-ens comp(ens a) {
+ens comp(const maillon* a) {
   carte& dans_a = cartes[1];
   carte& pris = cartes[0];
   const effacement e(dans_a, a);
@@ -420,18 +420,20 @@ namespace {
 
 // Returns: whether a, one of whose nodes is premier, holds every value of b.
 // Out of line, so that the walk before it saves no registers.
-[[gnu::noinline]] bool inclu_depuis(const maillon* premier, ens b) noexcept {
+[[gnu::noinline]] bool inclu_depuis(const maillon* premier, const maillon* b) noexcept {
   marques_a_la_demande dans_a(cartes[0], premier);
   return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
 }
 
 // Returns: the first node of a in forward order holding v, or null. Out of
 // line, as app is, so that its walk is laid out as app's.
-[[gnu::noinline]] const maillon* premier_tenant(ens a, std::uint16_t v) noexcept { return anneau::chercher(a, v); }
+[[gnu::noinline]] const maillon* premier_tenant(const maillon* a, std::uint16_t v) noexcept {
+  return anneau::chercher(a, v);
+}
 
 }  // namespace
 
-bool inclu(ens a, ens b) {
+bool inclu(const maillon* a, const maillon* b) noexcept {
   if (b == nullptr) return true;
   // The first value is looked for as the plain walk does, so that a set
   // that lacks it costs no more than that walk.
@@ -439,4 +441,4 @@ bool inclu(ens a, ens b) {
   return premier != nullptr && inclu_depuis(premier, b);
 }
 
-bool eg(ens a, ens b) { return inclu(a, b) && inclu(b, a); }
+bool eg(const maillon* a, const maillon* b) noexcept { return inclu(a, b) && inclu(b, a); }

@@ -26,23 +26,27 @@ inline void delier(maillon* r) noexcept {
   r->suiv = r;
 }
 
-// Effects: calls f(node) for each node of s in forward order.
-template <class F>
-void parcourir(ens s, F f) {
+// The walks below take the nodes as M, maillon or const maillon, and hand
+// them on as M*: a walk of a ring that they may change needs the first.
+
+// Effects: calls f(node) for each node of s in forward order; f may release
+// the node it is given.
+template <class M, class F>
+void parcourir(M* s, F f) {
   if (s == nullptr) return;
-  maillon* n = s;
+  M* n = s;
   do {
-    maillon* suivant = n->suiv;
+    M* suivant = n->suiv;
     f(n);
     n = suivant;
   } while (n != s);
 }
 
 // Returns: the first node of s in forward order for which p(node) holds, or null.
-template <class P>
-maillon* trouver(ens s, P p) {
+template <class M, class P>
+M* trouver(M* s, P p) {
   if (s == nullptr) return nullptr;
-  maillon* n = s;
+  M* n = s;
   do {
     if (p(n)) return n;
     n = n->suiv;
@@ -51,7 +55,8 @@ maillon* trouver(ens s, P p) {
 }
 
 // Returns: the first node of s in forward order holding v, or null.
-inline maillon* chercher(ens s, std::uint16_t v) noexcept {
+template <class M>
+M* chercher(M* s, std::uint16_t v) noexcept {
   return trouver(s, [v](const maillon* n) { return n->val == v; });
 }
 

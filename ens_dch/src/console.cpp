@@ -58,9 +58,9 @@ char* ecrire_valeur(char* p, std::uint16_t v) {
   return p + 3;
 }
 
-}  // namespace
-
-void aff(ens s, std::ostream& out) {
+// Effects: writes "[ ", each value of s in display order followed by a
+// space, then "]" and, when ligne, a line end.
+void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne) {
   const std::ostream::sentry pret(out);  // flushes a tied stream first, as any output does
   if (!pret) return;
   // Values are formatted into a local block, so a long ring costs a few
@@ -78,13 +78,23 @@ void aff(ens s, std::ostream& out) {
   };
   *p++ = '[';
   *p++ = ' ';
+  // The walk by hand, which the benchmarks find faster than the view's.
   if (s != nullptr) {
-    for (maillon* m = s->prec; m != s; m = m->prec) ecrire(m->val);
+    for (const maillon* m = s->prec; m != s; m = m->prec) ecrire(m->val);
     ecrire(s->val);
   }
   *p++ = ']';
-  *p++ = '\n';
+  if (ligne) *p++ = '\n';
   vider();
+}
+
+}  // namespace
+
+void aff(const maillon* s, std::ostream& out) { ecrire_ensemble(out, s, true); }
+
+std::ostream& ens_dch::operator<<(std::ostream& out, affichage a) {
+  ecrire_ensemble(out, a.tete(), false);
+  return out;
 }
 
 namespace {

@@ -203,7 +203,7 @@ bool lie(const maillon* n) noexcept {
 
 }  // namespace
 
-ens ensnouv() { return nullptr; }
+ens ensnouv() noexcept { return nullptr; }
 
 ens ins(ens s, std::uint16_t v) {
   maillon* n = nouveau(v);
@@ -213,7 +213,7 @@ ens ins(ens s, std::uint16_t v) {
 
 ens sing(std::uint16_t v) { return ins(ensnouv(), v); }
 
-ens supp(ens s, std::uint16_t v) {
+ens supp(ens s, std::uint16_t v) noexcept {
   maillon* r = chercher(s, v);
   if (r == nullptr) return s;
   // The successor becomes the head even when r was not the head.
@@ -223,7 +223,7 @@ ens supp(ens s, std::uint16_t v) {
   return q;
 }
 
-bool app(ens s, std::uint16_t v) { return chercher(s, v) != nullptr; }
+bool app(const maillon* s, std::uint16_t v) noexcept { return chercher(s, v) != nullptr; }
 
 ens ref() {
   garde r;
@@ -231,17 +231,17 @@ ens ref() {
   return r.lacher();
 }
 
-std::uint16_t card(ens s) {
+std::uint16_t card(const maillon* s) noexcept {
   std::uint32_t n = 0;
-  parcourir(s, [&n](maillon*) { ++n; });
+  parcourir(s, [&n](const maillon*) { ++n; });
   return static_cast<std::uint16_t>(n);
 }
 
-bool vide(ens s) { return s == nullptr; }
+bool vide(const maillon* s) noexcept { return s == nullptr; }
 
-void detr(ens s) { liberer_anneau(s); }
+void detr(ens s) noexcept { liberer_anneau(s); }
 
-bool valide(ens s) {
+bool valide(const maillon* s) noexcept {
   // Nodes whose neighbours link back to them make suiv one-to-one, so the
   // walk comes back to s unless it meets a node that fails first.
   return trouver(s, [](const maillon* n) { return !lie(n); }) == nullptr;

@@ -5,6 +5,6 @@
 
 #include "ens_dch.h"
 
-void aff(ens s) { aff(s, std::cout); }
+void aff(const maillon* s) { aff(s, std::cout); }
 
 ens lirens() { return lirens(std::cin); }
