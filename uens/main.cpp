@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <istream>
-#include <new>
 #include <ostream>
 #include <string_view>
-#include <utility>
 
 #include "console.h"
 #include "dialogue.h"
+#include "fonds.h"
 
 namespace {
 
@@ -40,33 +38,13 @@ int echec(std::string_view message, int erreur = 0) {
   return 1;
 }
 
-// Memory held back from the start and given back when an allocation fails,
-// so that the exception that reports the failure can always be made.
+// Enough for the exception and the message that report running out of memory.
 constexpr std::size_t taille_fonds = std::size_t{1} << 16;
-void* fonds = nullptr;
-
-void liberer_fonds() {
-  std::set_new_handler(nullptr);
-  std::free(std::exchange(fonds, nullptr));
-}
-
-void rendre_fonds() {
-  liberer_fonds();
-  throw std::bad_alloc();
-}
-
-// Returns: whether the memory that reporting a failure needs is at hand.
-bool reserver() {
-  fonds = std::malloc(taille_fonds);
-  if (fonds == nullptr) return false;
-  std::set_new_handler(rendre_fonds);
-  return true;
-}
 
 }  // namespace
 
 int main() {
-  if (!reserver()) return echec("memoire insuffisante");
+  if (!reserver(taille_fonds)) return echec("memoire insuffisante");
   sortie_fd sortie(STDOUT_FILENO, tampon_sortie);
   std::ostream out(&sortie);
   entree_fd entree(STDIN_FILENO, out, tampon_entree);

@@ -15,10 +15,10 @@
 #include <ostream>
 #include <streambuf>
 #include <string_view>
-#include <utility>
 
 #include "dialogue.h"
 #include "ens_dch.h"
+#include "fonds.h"
 
 // The page's side: what the program writes, what it reads, and when a screen
 // is complete or the program has ended.
@@ -30,29 +30,8 @@ EM_JS(void, page_fin, (int statut), { Module.uensFin(statut); });
 
 namespace {
 
-// Memory held back from the start and given back when an allocation fails,
-// so that the exception that reports the failure can always be made: the
-// run-time allocates it with malloc and cannot survive that failing.
+// Enough for the exception and the message that report running out of memory.
 constexpr std::size_t taille_fonds = std::size_t{1} << 13;
-void* fonds = nullptr;
-
-void liberer_fonds() {
-  std::set_new_handler(nullptr);
-  std::free(std::exchange(fonds, nullptr));
-}
-
-void rendre_fonds() {
-  liberer_fonds();
-  throw std::bad_alloc();
-}
-
-// Returns: whether the memory that reporting a failure needs is at hand.
-bool reserver() {
-  fonds = std::malloc(taille_fonds);
-  if (fonds == nullptr) return false;
-  std::set_new_handler(rendre_fonds);
-  return true;
-}
 
 // Every wait saves the program's stack in a block that Asyncify allocates
 // then, and a failure there would go unseen: the block's room is checked
@@ -193,7 +172,7 @@ int executer_page() {
 }  // namespace
 
 int main() {
-  const int statut = reserver() ? executer_page() : memoire_insuffisante();
+  const int statut = reserver(taille_fonds) ? executer_page() : memoire_insuffisante();
   liberer_fonds();
   page_fin(statut);
   return statut;
