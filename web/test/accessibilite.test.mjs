@@ -3,27 +3,14 @@
 // stays in the window; the system's dark scheme darkens the page; the
 // terminal's text is there for screen readers; nothing the page asks for is
 // missing.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { servir, navigateur } from './serveur.mjs';
+import { banc } from './serveur.mjs';
 import { pret } from './saisie.mjs';
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-const site = process.env.UENS_SITE;
-let serveur;
-let adresse;
-let chrome;
-
-before(async () => {
-  ({ serveur, adresse } = await servir(site));
-  chrome = await navigateur();
-});
-
-after(async () => {
-  await chrome?.close();
-  serveur?.close();
-});
+const b = banc();
 
 // A wide window, a phone's width, and a laptop's window at 200 % zoom.
 const fenetres = {
@@ -34,13 +21,13 @@ const fenetres = {
 const schemes = ['light', 'dark'];
 
 async function ouvrir(options) {
-  const contexte = await chrome.newContext(options);
+  const contexte = await b.chrome.newContext(options);
   const page = await contexte.newPage();
   const absents = [];
   page.on('response', (r) => {
     if (r.status() >= 400) absents.push(r.url());
   });
-  await page.goto(adresse);
+  await page.goto(b.adresse);
   await pret(page);
   await page.click('#console');
   return { page, contexte, absents };

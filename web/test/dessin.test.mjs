@@ -5,31 +5,19 @@
 // the ring); nodes never overlap and values stay readable; the nodes a
 // command made are marked, and so are the node c took, the second set that a
 // command read and the earlier screens.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { servir, navigateur } from './serveur.mjs';
+import { banc } from './serveur.mjs';
 
-let serveur;
-let adresse;
-let chrome;
-
-before(async () => {
-  ({ serveur, adresse } = await servir(process.env.UENS_SITE));
-  chrome = await navigateur();
-});
-
-after(async () => {
-  await chrome?.close();
-  serveur?.close();
-});
+const b = banc();
 
 const MARQUE = '\n\n TESTS DES ENSEMBLES';
 const sortie = (page) => page.evaluate(() => window.uens.sortie());
 
 async function ouvrir(options = {}) {
-  const page = await chrome.newPage({ viewport: { width: 1360, height: 900 }, ...options });
-  await page.goto(adresse);
+  const page = await b.chrome.newPage({ viewport: { width: 1360, height: 900 }, ...options });
+  await page.goto(b.adresse);
   await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
   await page.click('#console');
   return page;

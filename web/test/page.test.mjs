@@ -3,32 +3,19 @@
 // program's output byte for byte, the drawing shows the current set node by
 // node, the terminal edits and ends its input as a terminal does, and its
 // keyboard leads out of it to the page's buttons.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { servir, navigateur } from './serveur.mjs';
+import { banc } from './serveur.mjs';
 import { coller, deposer, choisir, adresseDe } from './saisie.mjs';
 
-const site = process.env.UENS_SITE;
 const sessions = process.env.UENS_SESSIONS;
-let serveur;
-let adresse;
-let chrome;
-
-before(async () => {
-  ({ serveur, adresse } = await servir(site));
-  chrome = await navigateur();
-});
-
-after(async () => {
-  await chrome?.close();
-  serveur?.close();
-});
+const b = banc();
 
 async function ouvrir() {
-  const page = await chrome.newPage();
-  await page.goto(adresse);
+  const page = await b.chrome.newPage();
+  await page.goto(b.adresse);
   await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
   await page.click('#console');
   return page;
@@ -200,8 +187,8 @@ const facons = {
     return page;
   },
   async "replayed from the page's address"(octets) {
-    const page = await chrome.newPage();
-    await page.goto(adresseDe(adresse, octets));
+    const page = await b.chrome.newPage();
+    await page.goto(adresseDe(b.adresse, octets));
     await lu(page);
     await page.click('#console');
     return page;
@@ -231,10 +218,10 @@ test('the shared address replays what was sent, to the same screens', async () =
   await page.waitForFunction(() => window.uens.sortie().endsWith("Second ensemble pour l'union : "));
   await page.click('#partager');
   const partage = await page.inputValue('#adresse');
-  assert.ok(partage.startsWith(`${adresse}#entree=`));
+  assert.ok(partage.startsWith(`${b.adresse}#entree=`));
   assert.equal(await page.isVisible('#adresse'), true);
   const avant = await sortie(page);
-  const rejouee = await chrome.newPage();
+  const rejouee = await b.chrome.newPage();
   await rejouee.goto(partage);
   await rejouee.waitForFunction((n) => window.uens.sortie().length >= n, avant.length);
   assert.equal(await sortie(rejouee), avant);
@@ -251,15 +238,15 @@ test('the shared address replays what was sent, to the same screens', async () =
 test('a new address in the same tab replaces the session, the old one left unseen', async () => {
   const premiere = Buffer.from('b\n7\n'.repeat(2000));
   const seconde = Buffer.from('a\n1 2 -1\nk\n');
-  const page = await chrome.newPage();
-  await page.goto(adresseDe(adresse, premiere));
+  const page = await b.chrome.newPage();
+  await page.goto(adresseDe(b.adresse, premiere));
   await page.evaluate((a) => {
     window.location.hash = a;
-  }, new URL(adresseDe(adresse, seconde)).hash);
+  }, new URL(adresseDe(b.adresse, seconde)).hash);
   await page.waitForFunction(() => window.uens.sortie().includes('Cardinalite'));
   await page.waitForFunction(() => window.uens.sortie().endsWith('Choix :'));
-  const seule = await chrome.newPage();
-  await seule.goto(adresseDe(adresse, seconde));
+  const seule = await b.chrome.newPage();
+  await seule.goto(adresseDe(b.adresse, seconde));
   await seule.waitForFunction(() => window.uens.sortie().includes('Cardinalite'));
   await seule.waitForFunction(() => window.uens.sortie().endsWith('Choix :'));
   assert.equal(await sortie(page), await sortie(seule));
@@ -280,7 +267,7 @@ test('Escape leads out of the terminal to the buttons, and Tab walks them', asyn
   assert.equal(await page.isVisible('#adresse'), true);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'adresse');
   // Escape reached the program as nothing: what was sent is still empty.
-  assert.equal(await page.inputValue('#adresse'), `${adresse}#entree=`);
+  assert.equal(await page.inputValue('#adresse'), `${b.adresse}#entree=`);
   // Back through the page's controls, the drawing's among them, to the terminal.
   const traverses = [];
   for (let i = 0; i < 20; ++i) {

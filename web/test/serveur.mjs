@@ -3,6 +3,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const types = {
@@ -39,4 +40,19 @@ export async function servir(site, absents = []) {
 
 export function navigateur() {
   return chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox'] });
+}
+
+// Serves the site and starts the browser before a file's tests, and stops
+// both after them. Returns: the object that holds adresse and chrome then.
+export function banc(site = process.env.UENS_SITE) {
+  const b = {};
+  before(async () => {
+    Object.assign(b, await servir(site));
+    b.chrome = await navigateur();
+  });
+  after(async () => {
+    await b.chrome?.close();
+    b.serveur?.close();
+  });
+  return b;
 }
