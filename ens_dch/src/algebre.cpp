@@ -1,3 +1,27 @@
+// The algebra and comparisons. Each operation builds the very ring that the
+// plain algorithm builds (a copy, then one membership walk or one supp for
+// each value of the other ring), in time linear in the sizes, through
+// per-thread maps of the values held. Which path each one takes:
+//   unio   copies a, marking its values, then inserts the values of b not
+//          yet marked.
+//   inter  marks b's values, then copies the nodes of a whose value is marked.
+//   diff   marks b's values, then tries, in this order:
+//          1. retrancher: one walk of a, which keeps what b lacks and notes
+//             where each removal would leave the head. The usual case: it
+//             fails only where a holds a value of b twice, and then which
+//             node each supp takes depends on the removals before it.
+//          2. retrancher_un_a_un: while the product of the sizes is under
+//             1,024, the plain algorithm, cheaper there than sorting.
+//          3. retrancher_doubles: the nodes of a holding b's values sorted
+//             by value; each removal takes the first at or after the last
+//             one, round the ring, as supp would (n log n).
+//   comp   retrancher over the reference values 50 down to 1, which it never
+//          builds as a ring; they are distinct, so it never fails.
+//   inclu  looks for b's first value by a plain walk of a, so that a set that
+//          lacks it costs no more than app; then marks a only as far as each
+//          further value of b needs.
+//   eg     inclu both ways.
+// Every operation leaves its maps clear again on every path out.
 #include <algorithm>
 #include <array>
 #include <cstddef>
