@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue.h"
 #include "ens_dch.h"
+#include "execution.h"
 #include "outils.h"
 
 namespace {

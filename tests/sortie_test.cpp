@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
+#include "descripteurs.h"
+#include "tampons.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST_P(EcritureQuiEchoue, EstLaDerniere) {
   const int fd = memfd_create("sortie", 0);
   ASSERT_GE(fd, 0);
   std::array<char, taille_tampon> tampon{};
-  sortie_fd sortie(fd, tampon);
+  destination_fd descripteur(fd);
+  sortie_tamponnee sortie(descripteur, tampon);
   std::string ecran;
   for (int i = 0; ecran.size() < 5 * taille_tampon; ++i) ecran += "ligne " + std::to_string(i) + "\n";
   cible = fd;

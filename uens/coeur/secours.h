@@ -7,7 +7,7 @@
 
 // Effects: holds taille bytes back, and sets a new-handler that gives them
 // back and throws std::bad_alloc. Returns: whether they could be held.
-bool reserver(std::size_t taille);
+bool garder_secours(std::size_t taille);
 
 // Effects: gives back what is still held, and removes the new-handler.
-void liberer_fonds() noexcept;
+void rendre_secours() noexcept;

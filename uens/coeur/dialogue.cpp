@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <istream>
-#include <new>
 #include <ostream>
 #include <string_view>
 
@@ -31,16 +30,6 @@ const char* verite(bool v) { return v ? "vrai" : "faux"; }
 
 }  // namespace
 
-std::streamsize dialogue::texte_en_tampon::xsputn(const char* octets, std::streamsize n) {
-  texte_.append(octets, static_cast<std::size_t>(n));
-  return n;
-}
-
-dialogue::texte_en_tampon::int_type dialogue::texte_en_tampon::overflow(int_type c) {
-  if (!traits_type::eq_int_type(c, traits_type::eof())) texte_.push_back(traits_type::to_char_type(c));
-  return traits_type::not_eof(c);
-}
-
 // Straight to the buffer: the dialogue's output has no tied stream to flush
 // first, and a screen is written in a handful of pieces.
 void dialogue::ecrire(std::string_view texte) {
@@ -59,39 +48,9 @@ void dialogue::ecrire_verite(const char* message, bool v) {
   ecrire(verite(v));
 }
 
-void dialogue::remplacer(ens r) {
-  e_.reset(r);
-  a_refaire_ = true;
-  noeuds_.reset();
-}
-
-// What aff would write after the new head, in display order the last node.
-void dialogue::ajouter(std::uint16_t v) {
-  if (a_refaire_) return;
-  a_refaire_ = true;  // until the text is whole again, should an allocation fail
-  std::array<char, 8> chiffres{};
-  char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
-  *fin++ = ' ';
-  texte_.resize(texte_.size() - 2);  // "]\n"
-  texte_.append(chiffres.data(), fin);
-  texte_ += "]\n";
-  a_refaire_ = false;
-}
-
-bool dialogue::montre_d_abord(std::uint16_t v) const {
-  std::uint16_t premiere = 0;
-  const char* fin = texte_.data() + texte_.size();
-  return !a_refaire_ && std::from_chars(texte_.data() + 2, fin, premiere).ec == std::errc() && premiere == v;
-}
-
 void dialogue::aff_menu() {
-  if (a_refaire_) {
-    texte_.clear();
-    aff(e_.s, vers_texte_);
-    a_refaire_ = false;
-  }
   ecrire(tete);
-  ecrire(texte_);
+  ecrire(e_.texte());
   ecrire(menu);
 }
 
@@ -134,38 +93,22 @@ void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(
   lire_second(invite);
   ecrire(titre);
   aff(autre_.s, out_);
-  remplacer(operation(e_.s, autre_.s));
+  e_.remplacer(operation(e_.ensemble(), autre_.s));
 }
 
 void dialogue::commande(int choix) {
   switch (choix) {
     case 'a':
-      remplacer(lire_autre("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
+      e_.remplacer(lire_autre("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
       break;
     case 'b': {
       ecrire("\nEntier a inserer : ");
-      if (const auto v = lire_entier()) {
-        e_.s = ins(e_.s, *v);
-        if (noeuds_) ++*noeuds_;
-        ajouter(*v);
-      }
+      if (const auto v = lire_entier()) e_.inserer(*v);
       break;
     }
     case 'c': {
       ecrire("\nEntier a supprimer : ");
-      if (const auto v = lire_entier()) {
-        const ens avant = e_.s;
-        const bool texte_a_jour = !a_refaire_;
-        e_.s = supp(e_.s, *v);
-        // supp keeps the handle when it removes nothing, or the node before
-        // the head, whose value the screen shows first.
-        if (e_.s != avant || montre_d_abord(*v)) {
-          a_refaire_ = true;
-          if (noeuds_) --*noeuds_;
-        } else if (!texte_a_jour) {
-          noeuds_.reset();  // without the text, whether a node went is not known
-        }
-      }
+      if (const auto v = lire_entier()) e_.supprimer(*v);
       break;
     }
     case 'd': {
@@ -173,7 +116,7 @@ void dialogue::commande(int choix) {
       if (const auto v = lire_entier()) {
         ecrire("\nL'entier ");
         ecrire_nombre(*v);
-        ecrire_verite(" appartient \xE0 l'ensemble : ", app(e_.s, *v));
+        ecrire_verite(" appartient \xE0 l'ensemble : ", app(e_.ensemble(), *v));
         ecrire("\n");
       }
       break;
@@ -188,48 +131,33 @@ void dialogue::commande(int choix) {
       combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", diff);
       break;
     case 'h':
-      remplacer(ensnouv());
+      e_.remplacer(ensnouv());
       break;
     case 'i':
-      remplacer(ref());
+      e_.remplacer(ref());
       break;
     case 'j':
-      remplacer(comp(e_.s));
+      e_.remplacer(comp(e_.ensemble()));
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");
-      ecrire_verite("\nEnsemble vide : ", vide(e_.s));
+      ecrire_verite("\nEnsemble vide : ", vide(e_.ensemble()));
       ecrire("\nCardinalite : ");
-      if (!noeuds_) noeuds_ = card(e_.s);
-      ecrire_nombre(static_cast<std::uint16_t>(*noeuds_));
+      ecrire_nombre(e_.cardinal());
       ecrire("\n");
       break;
     }
     case 'l': {
       lire_second("\nEnsemble a tester : ");
-      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.s, autre_.s));
+      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.ensemble(), autre_.s));
       break;
     }
     case 'm': {
       lire_second("\nEnsemble a tester : ");
-      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.s, autre_.s));
+      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.ensemble(), autre_.s));
       break;
     }
     default:
       break;
   }
-}
-
-bilan executer(std::istream& in, std::ostream& out) {
-  try {
-    dialogue d(in, out);
-    d.aff_menu();
-    while (out && d.etape()) {
-    }
-    out.flush();
-  } catch (const std::bad_alloc&) {
-    out.flush();
-    return bilan::memoire_epuisee;
-  }
-  return out ? bilan::termine : bilan::ecriture_en_echec;
 }

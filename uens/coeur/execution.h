@@ -1,0 +1,51 @@
+// The program's run, whatever front end it has: the dialogue over buffered
+// input and output, how the run ended, and the one line that says so.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <span>
+
+#include "dialogue.h"
+#include "tampons.h"
+
+// How a run of the dialogue ended.
+enum class bilan {
+  termine,            // after q or at the end of the input
+  ecriture_en_echec,  // out could not be written
+  memoire_epuisee,    // an allocation failed
+};
+
+// What a front end that shows more than the text is told after every screen.
+class spectateur {
+ public:
+  // Effects: shows what it will of d, whose screen has just been written out.
+  virtual void ecran(const dialogue& d) = 0;
+
+ protected:
+  spectateur() = default;
+  ~spectateur() = default;
+  spectateur(const spectateur&) = default;
+  spectateur& operator=(const spectateur&) = default;
+};
+
+// Effects: runs the dialogue: the first screen, then one step a choice,
+// until q, the end of the input or a failed write; out is flushed at the
+// end, whatever ended the run, and after every screen when s is given.
+bilan executer(std::istream& in, std::ostream& out, spectateur* s = nullptr);
+
+// What a front end gives the program.
+struct frontal {
+  source& entree;
+  destination& sortie;
+  destination& erreurs;  // where each failure is said, in one line
+  std::span<char> tampon_entree;
+  std::span<char> tampon_sortie;
+  std::size_t secours;  // bytes held back to report running out of memory
+  spectateur* s = nullptr;
+};
+
+// Effects: runs the whole program over f: holds memory back, runs the
+// dialogue over f's input and output, then says on f.erreurs what failed.
+// Returns: the exit status: 0, or 1 after a failure.
+int lancer(const frontal& f);

@@ -1,0 +1,62 @@
+#include "texte_courant.h"
+
+#include <array>
+#include <charconv>
+
+std::streamsize texte_courant::vers_chaine::xsputn(const char* octets, std::streamsize n) {
+  texte_.append(octets, static_cast<std::size_t>(n));
+  return n;
+}
+
+texte_courant::vers_chaine::int_type texte_courant::vers_chaine::overflow(int_type c) {
+  if (!traits_type::eq_int_type(c, traits_type::eof())) texte_.push_back(traits_type::to_char_type(c));
+  return traits_type::not_eof(c);
+}
+
+void texte_courant::remplacer(ens r) noexcept {
+  e_.reset(r);
+  a_jour_ = false;
+  noeuds_.reset();
+}
+
+void texte_courant::inserer(std::uint16_t v) {
+  e_.s = ins(e_.s, v);
+  if (noeuds_) ++*noeuds_;
+  if (a_jour_) ajouter(v);
+}
+
+void texte_courant::ajouter(std::uint16_t v) {
+  a_jour_ = false;  // until the text is whole again, should an allocation fail
+  std::array<char, 8> chiffres{};
+  char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
+  *fin++ = ' ';
+  texte_.resize(texte_.size() - 2);  // "]\n"
+  texte_.append(chiffres.data(), fin);
+  texte_ += "]\n";
+  a_jour_ = true;
+}
+
+void texte_courant::supprimer(std::uint16_t v) noexcept {
+  const ens avant = e_.s;
+  // supp keeps the handle when it removes nothing or the node before the
+  // head: with the handle kept, a node went exactly when that one held v.
+  const bool avant_la_tete = avant != nullptr && avant->prec->val == v;
+  e_.s = supp(e_.s, v);
+  if (e_.s == avant && !avant_la_tete) return;
+  a_jour_ = false;
+  if (noeuds_) --*noeuds_;
+}
+
+std::uint16_t texte_courant::cardinal() noexcept {
+  if (!noeuds_) noeuds_ = card(e_.s);
+  return static_cast<std::uint16_t>(*noeuds_);
+}
+
+std::string_view texte_courant::texte() {
+  if (!a_jour_) {
+    texte_.clear();
+    aff(e_.s, vers_texte_);
+    a_jour_ = true;
+  }
+  return texte_;
+}
