@@ -28,9 +28,6 @@ namespace {
 // Enough for the exception and the message that report running out of memory.
 constexpr std::size_t taille_secours = std::size_t{1} << 13;
 
-std::array<char, 4096> tampon_sortie;
-std::array<char, 4096> tampon_entree;
-
 // Every wait saves the program's stack in a block that Asyncify allocates
 // then, and a failure there would go unseen: the block's room is checked
 // first. UENS_PILE_ASYNCIFY is the size of the stack it saves; its header is
@@ -109,6 +106,10 @@ int main() {
   sortie_page sortie;
   erreurs_page erreurs;
   dessin_page d;
+  // On the stack, which is set aside already, rather than in static data that
+  // the heap would lose.
+  std::array<char, 4096> tampon_sortie{};
+  std::array<char, 4096> tampon_entree{};
   const int statut = lancer({.entree = entree,
                              .sortie = sortie,
                              .erreurs = erreurs,
