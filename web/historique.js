@@ -3,7 +3,7 @@
 // program's memory, with what the command changed. The panel shows one of
 // them, the last unless the user stepped back, and redraws it when asked for
 // the addresses or when its frame changes width.
-import { dessiner, resume } from './anneau.js';
+import { dessiner, resume } from './dessin.js';
 
 const PLEIN = 200;  // past this many nodes a ring is drawn compact
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
@@ -200,7 +200,7 @@ export class historique {
   enregistrer() {
     const copie = this.el.courant.cloneNode(true);
     copie.removeAttribute('aria-describedby');  // the page's summary is not in the file
-    const feuille = [...document.styleSheets].find((f) => f.href?.endsWith('/anneau.css'));
+    const feuille = [...document.styleSheets].find((f) => f.href?.endsWith('/dessin.css'));
     const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
     style.textContent = feuille ? [...feuille.cssRules].map((r) => r.cssText).join('\n') : '';
     copie.prepend(style);
