@@ -200,7 +200,7 @@ test('rings of every size are drawn link by link, none overlapping, every value 
 test('the links drawn are those that the nodes hold, not those that the display order implies', async () => {
   const page = await ouvrir();
   await page.evaluate(async () => {
-    const { parcourir, vue } = await import('./historique.js');
+    const { parcourir, vue } = await import('./memoire.js');
     const { dessiner } = await import('./dessin.js');
     // Display order 8, 16, 24 (the head), walking prec; 16's suiv skips 8.
     const noeuds = {
