@@ -1,59 +1,13 @@
-// The screens of a session, each as the drawing needs it: the current set
-// and the second set that its command read, read node by node from the
-// program's memory, with what the command changed. The panel shows one of
-// them, the last unless the user stepped back, and redraws it when asked for
-// the addresses or when its frame changes width.
-import { dessiner, resume } from './anneau.js';
+// The panel of a session's screens: each screen as memoire.js reads it from
+// the program, kept in a history that the panel steps through. It shows one
+// of them, the last unless the user stepped back, with what the command
+// changed in words, and redraws it when asked for the addresses or when its
+// frame changes width.
+import { dessiner, resume } from './dessin.js';
+import { lecteur } from './memoire.js';
 
-const PLEIN = 200;  // past this many nodes a ring is drawn compact
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
-
-// The addresses of a ring's nodes in display order, from the head's prec to
-// the head, walking prec as the display does, and their values.
-export function parcourir(module, quel) {
-  const tete = module._uens_tete(quel) >>> 0;
-  const ordre = [];
-  const valeurs = [];
-  if (tete === 0) return { ordre, valeurs };
-  let m = tete;
-  do {
-    m = module._uens_prec(m) >>> 0;
-    ordre.push(m);
-    valeurs.push(module._uens_val(m));
-  } while (m !== tete);
-  return { ordre, valeurs };
-}
-
-// What the drawing shows of a ring walked as above: each node drawn with the
-// links that it holds, and which of them did not exist before (by address:
-// avant is the set of the addresses that the previous screen's ring held).
-export function vue(module, anneau, avant) {
-  const n = anneau.ordre.length;
-  const index = new Map(anneau.ordre.map((adr, i) => [adr, i]));
-  const dessines = n > PLEIN ? [0, n - 2, n - 1] : [...Array(n).keys()];
-  const noeuds = dessines.map((i) => {
-    const adr = anneau.ordre[i];
-    const prec = module._uens_prec(adr) >>> 0;
-    const suiv = module._uens_suiv(adr) >>> 0;
-    return { i, adr, prec, suiv, iPrec: index.get(prec), iSuiv: index.get(suiv), val: anneau.valeurs[i],
-      tete: i === n - 1, nouveau: !avant.has(adr), ancienneTete: false };
-  });
-  return { taille: n, compact: n > PLEIN, noeuds, retire: null, index };
-}
-
-// After a removal (one node fewer, none new): which node went and where the
-// head went.
-function retrait(v, avant) {
-  const n = avant.ordre.length;
-  if (v.taille !== n - 1 || v.noeuds.some((m) => m.nouveau)) return null;
-  const k = avant.ordre.findIndex((adr) => !v.index.has(adr));
-  const ancienne = v.index.get(avant.ordre[n - 1]);
-  for (const m of v.noeuds) m.ancienneTete = m.i === ancienne && !m.tete;
-  return { val: avant.valeurs[k], etaitTete: k === n - 1, teteAvant: avant.valeurs[n - 1],
-    memeTete: ancienne === v.taille - 1,
-    entre: n > 2 ? [avant.valeurs[(k + n - 1) % n], avant.valeurs[(k + 1) % n]] : [] };
-}
 
 function nouveaux(v) {
   const k = v.noeuds.filter((m) => m.nouveau).length;
@@ -93,6 +47,7 @@ export class historique {
   constructor(page) {
     this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
     this.adresses = false;
+    this.lecteur = new lecteur();
     this.vider();
     this.el.precedent.addEventListener('click', () => this.montrer(this.indice - 1));
     this.el.suivant.addEventListener('click', () => this.montrer(this.indice + 1));
@@ -121,27 +76,15 @@ export class historique {
     this.ecrans = [];
     this.oublies = 0;  // screens dropped from the start
     this.indice = -1;
-    this.avant = { ordre: [], valeurs: [], adresses: new Set() };
-    this.autresLus = 0;
+    this.lecteur.vider();
   }
 
   // Records the screen that the program has just written, and shows it if
   // the last one was showing.
   ecran(module) {
-    const anneau = parcourir(module, 0);
-    const courant = vue(module, anneau, this.avant.adresses);
-    courant.retire = retrait(courant, this.avant);
-    delete courant.index;
-    const autresLus = module._uens_autres_lus();
-    let operande = null;
-    if (autresLus !== this.autresLus) {
-      operande = vue(module, parcourir(module, 1), new Set());
-      delete operande.index;
-    }
-    this.autresLus = autresLus;
-    this.avant = { ...anneau, adresses: new Set(anneau.ordre) };
+    const ecran = this.lecteur.ecran(module);
     const suivre = this.indice === this.ecrans.length - 1;
-    this.ecrans.push({ courant, operande });
+    this.ecrans.push(ecran);
     if (this.ecrans.length > GARDES) {
       this.ecrans.shift();
       ++this.oublies;
@@ -200,7 +143,7 @@ export class historique {
   enregistrer() {
     const copie = this.el.courant.cloneNode(true);
     copie.removeAttribute('aria-describedby');  // the page's summary is not in the file
-    const feuille = [...document.styleSheets].find((f) => f.href?.endsWith('/anneau.css'));
+    const feuille = [...document.styleSheets].find((f) => f.href?.endsWith('/dessin.css'));
     const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
     style.textContent = feuille ? [...feuille.cssRules].map((r) => r.cssText).join('\n') : '';
     copie.prepend(style);

@@ -1,12 +1,14 @@
-// The page: a terminal in its usual mode in front of the program, the
-// drawing of the current set after every screen with the session's history,
-// scripts loaded from files or from the page's address, and every failure
-// shown in the status line.
+// The page's wiring: the terminal in front of the program through the line
+// discipline, sized to its box; the session's life, from loading the program
+// to its end, with scripts loaded from files or from the page's address; the
+// buttons; and every failure shown in the status line.
 import { Terminal } from './xterm.mjs';
 import { historique } from './historique.js';
+import { ligne } from './discipline.js';
+import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
+import { texte } from './octets.js';
 
 const LIGNES_MAX = 36;
-const TRANCHE_MS = 50;
 const COLONNES_MAX = 80;
 // What the terminal says to screen readers, in the page's language.
 Terminal.strings.promptLabel = 'Entrée du programme';
@@ -26,181 +28,6 @@ const fichier = document.getElementById('fichier');
 const partager = document.getElementById('partager');
 const adresse = document.getElementById('adresse');
 const pied = document.getElementById('etat');
-
-// One character per byte: the terminal shows ISO 8859-1. Bytes are turned
-// into text one at a time, never spread into a call, so that a block of any
-// size goes through.
-const CARACTERES = Array.from({ length: 256 }, (_, i) => String.fromCharCode(i));
-function texte(octets) {
-  let t = '';
-  for (const o of octets) t += CARACTERES[o];
-  return t;
-}
-
-// How a terminal echoes a byte: a control character as ^ and a letter.
-function echo(code) {
-  if (code === 10) return '\r\n';
-  if (code === 0x7f) return '^?';
-  return code < 0x20 ? `^${CARACTERES[code + 64]}` : CARACTERES[code];
-}
-function echoDe(octets) {
-  let t = '';
-  for (const o of octets) t += echo(o);
-  return t;
-}
-
-// Bytes waiting for the program, in the blocks they came in; each block is
-// either echoed already (typed) or to be echoed as the program reads it
-// (a script). A read, as a terminal's, stops at the end of a line.
-class attente {
-  constructor() {
-    this.blocs = [];
-    this.premier = 0;  // the blocks before it are read
-    this.debut = 0;  // in the first block
-    this.taille = 0;
-  }
-  ajouter(octets, aEchoer) {
-    if (octets.length === 0) return;
-    this.blocs.push({ octets, aEchoer });
-    this.taille += octets.length;
-  }
-  prendre(max) {
-    const { octets, aEchoer } = this.blocs[this.premier];
-    let fin = Math.min(octets.length, this.debut + max);
-    const ligne = octets.indexOf(10, this.debut);
-    if (ligne !== -1 && ligne < fin) fin = ligne + 1;
-    const morceau = octets.subarray(this.debut, fin);
-    this.taille -= morceau.length;
-    this.debut = fin;
-    if (fin === octets.length) this.suivant();
-    return { morceau, aEchoer };
-  }
-  // The read blocks go in bulk, so that a paste of many lines costs each
-  // line the same.
-  suivant() {
-    this.debut = 0;
-    this.premier += 1;
-    if (this.premier >= 1024 && 2 * this.premier >= this.blocs.length) {
-      this.blocs.splice(0, this.premier);
-      this.premier = 0;
-    }
-  }
-}
-
-// The terminal's line discipline, as a terminal in its usual mode keeps it:
-// typed characters are echoed and held until Enter sends the line with its
-// line end; Backspace takes back the last one; Ctrl-D sends the line as it
-// stands, or ends the input on an empty line. Everything sent is kept, for
-// the address that replays it.
-class ligne {
-  constructor() {
-    this.courante = [];
-    this.attente = new attente();
-    this.envoyes = [];
-    this.fin = false;
-    this.reveil = null;
-    this.repos = performance.now();  // when the page last had its turn
-  }
-  envoyer(octets, aEchoer) {
-    this.envoyes.push(octets);
-    this.attente.ajouter(octets, aEchoer);
-    this.reveiller();
-  }
-  envoyerLigne(finDeLigne) {
-    const octets = new Uint8Array(this.courante.length + (finDeLigne ? 1 : 0));
-    octets.set(this.courante);
-    if (finDeLigne) octets[this.courante.length] = 10;
-    this.courante = [];
-    this.envoyer(octets, false);
-  }
-  reveiller() {
-    if (this.reveil) {
-      const r = this.reveil;
-      this.reveil = null;
-      r();
-    }
-  }
-  taper(donnees) {
-    let affiche = '';
-    for (const c of donnees) {
-      if (this.fin) break;
-      const code = c.codePointAt(0);
-      if (c === '\r' || c === '\n') {
-        affiche += '\r\n';
-        this.envoyerLigne(true);
-      } else if (code === 0x7f || code === 0x08) {
-        const retire = this.courante.pop();
-        if (retire !== undefined) affiche += retire < 0x20 ? '\b\b  \b\b' : '\b \b';
-      } else if (code === 0x04) {
-        if (this.courante.length === 0) {
-          this.fin = true;
-          this.reveiller();
-        } else {
-          this.envoyerLigne(false);
-        }
-      } else if (code <= 0xff) {
-        this.courante.push(code);
-        affiche += echo(code);
-      }
-    }
-    if (affiche) terminal.write(affiche);
-  }
-  // A script's bytes go to the program as they are, shown as it reads them.
-  charger(octets) {
-    if (!this.fin) this.envoyer(octets, true);
-  }
-  // Ends the input at once, what was sent and not read dropped.
-  arreter() {
-    this.fin = true;
-    this.attente = new attente();
-    this.reveiller();
-  }
-  tout() {
-    const n = this.envoyes.reduce((somme, b) => somme + b.length, 0);
-    const octets = new Uint8Array(n);
-    let i = 0;
-    for (const b of this.envoyes) {
-      octets.set(b, i);
-      i += b.length;
-    }
-    return octets;
-  }
-  // Resolves to the number of bytes put at adresse (0 at the end of input).
-  // A long run of pasted input lets the page show where it stands every few
-  // tens of milliseconds.
-  async lire(module, adresse, taille) {
-    if (this.attente.taille > 0 && performance.now() - this.repos > TRANCHE_MS) {
-      await new Promise((r) => {
-        setTimeout(r, 0);
-      });
-      this.repos = performance.now();
-    }
-    while (this.attente.taille === 0 && !this.fin) {
-      await new Promise((r) => {
-        this.reveil = r;
-      });
-      this.repos = performance.now();
-    }
-    if (this.attente.taille === 0) return 0;
-    const { morceau, aEchoer } = this.attente.prendre(taille);
-    module.HEAPU8.set(morceau, adresse);
-    if (aEchoer) terminal.write(echoDe(morceau));
-    return morceau.length;
-  }
-}
-
-// The address's input: base64url (RFC 4648, section 5), without padding.
-const PREFIXE = '#entree=';
-function base64url(octets) {
-  return btoa(texte(octets)).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
-}
-function depuisBase64url(t) {
-  if (!/^[A-Za-z0-9_-]*$/.test(t) || t.length % 4 === 1) return null;
-  const binaire = atob(t.replaceAll('-', '+').replaceAll('_', '/'));
-  const octets = new Uint8Array(binaire.length);
-  for (let i = 0; i < binaire.length; ++i) octets[i] = binaire.charCodeAt(i);
-  return octets;
-}
 
 // The terminal as wide as its box, 80 columns at most, and short enough that
 // its last line, where the prompt is, stays in the window.
@@ -241,12 +68,12 @@ function echec(raison) {
 
 async function demarrer(script) {
   const sortie = [];
-  const entree = new ligne();
+  const entree = new ligne(terminal);
   session?.arreter();
   session = entree;
   // A session that a new one has replaced ends unseen.
   const vue = () => session === entree;
-  window.uens = { sortie: () => sortie.join(''), termine: false, statut: null, erreur: '' };
+  window.crochetUens({ sortie: () => sortie.join('') });
   etat('Chargement du programme…');
   relancer.hidden = true;
   terminal.reset();
@@ -297,7 +124,7 @@ function demarrerDepuisAdresse() {
   if (octets === null) {
     session?.arreter();
     session = null;
-    window.uens = { sortie: () => '', termine: true, statut: null, erreur: '' };
+    window.crochetUens({ termine: true });
     echec("L'adresse ne porte pas une entrée en base64url : rien n'a été lancé.");
     return;
   }
@@ -370,7 +197,7 @@ window.addEventListener('error', (ev) => {
 window.addEventListener('unhandledrejection', (ev) => signaler(`Erreur dans la page : ${ev.reason?.message ?? ev.reason}`));
 
 // uens.js is a classic script that defines creerUens.
-window.uens = { sortie: () => '', termine: false, statut: null, erreur: '' };
+window.crochetUens();
 const script = document.createElement('script');
 script.src = 'uens.js';
 script.onload = () => {

@@ -200,8 +200,8 @@ test('rings of every size are drawn link by link, none overlapping, every value 
 test('the links drawn are those that the nodes hold, not those that the display order implies', async () => {
   const page = await ouvrir();
   await page.evaluate(async () => {
-    const { parcourir, vue } = await import('./historique.js');
-    const { dessiner } = await import('./anneau.js');
+    const { parcourir, vue } = await import('./memoire.js');
+    const { dessiner } = await import('./dessin.js');
     // Display order 8, 16, 24 (the head), walking prec; 16's suiv skips 8.
     const noeuds = {
       8: { prec: 16, suiv: 24, val: 1 }, 16: { prec: 24, suiv: 24, val: 2 }, 24: { prec: 8, suiv: 16, val: 3 } };

@@ -1,0 +1,183 @@
+// The line discipline in Node, without a browser: what typed keys and
+// loaded scripts send to the program, read by read, and what is echoed.
+// Run alone from web/: node --test test/unites/*.test.mjs
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { ligne } from '../../discipline.js';
+
+const latin1 = (octets) => Buffer.from(octets).toString('latin1');
+const octetsDe = (t) => new Uint8Array(Buffer.from(t, 'latin1'));
+
+// A discipline writing to a terminal that keeps each write.
+function discipline() {
+  const ecrits = [];
+  return { entree: new ligne({ write: (t) => ecrits.push(t) }), ecrits };
+}
+
+// The program's side: memory that reads go to, at an offset so that a read
+// put at the wrong place shows.
+function programme(taille) {
+  const module = { HEAPU8: new Uint8Array(taille + 16) };
+  return async (entree) => {
+    module.HEAPU8.fill(0);
+    const n = await entree.lire(module, 16, taille);
+    assert.ok(module.HEAPU8.subarray(0, 16).every((o) => o === 0), 'nothing written before the address');
+    assert.ok(module.HEAPU8.subarray(16 + n).every((o) => o === 0), 'nothing written past the bytes read');
+    return latin1(module.HEAPU8.subarray(16, 16 + n));
+  };
+}
+
+// Every read until the end of input.
+async function lireTout(entree, taille = 4096) {
+  const lire = programme(taille);
+  const lus = [];
+  for (let lu = await lire(entree); lu !== ''; lu = await lire(entree)) lus.push(lu);
+  return lus;
+}
+
+// Each case types its keys as xterm.js hands them over (Enter is CR,
+// Backspace DEL, Ctrl-D EOT), in one or more blocks; lus: what each of the
+// program's reads gets; echo: what the terminal shows.
+const frappes = [
+  { nom: 'Enter sends the line with its line end', blocs: ['b\r', '7\r', '\x04'],
+    lus: ['b\n', '7\n'], echo: 'b\r\n7\r\n' },
+  { nom: 'Backspace takes back the last character', blocs: ['12\x7f3\r\x04'],
+    lus: ['13\n'], echo: '12\b \b3\r\n' },
+  { nom: 'Ctrl-H is Backspace too', blocs: ['12\b3\r\x04'], lus: ['13\n'], echo: '12\b \b3\r\n' },
+  { nom: 'Backspace over a control character erases its two cells', blocs: ['a\x01\x7f\r\x04'],
+    lus: ['a\n'], echo: 'a^A\b\b  \b\b\r\n' },
+  { nom: 'Backspace at the start of a line takes nothing and echoes nothing', blocs: ['\x7f\x7fa\r\x7f\x04'],
+    lus: ['a\n'], echo: 'a\r\n' },
+  { nom: 'Backspace cannot reach a line already sent', blocs: ['ab\r', '\x7f\x7fc\r\x04'],
+    lus: ['ab\n', 'c\n'], echo: 'ab\r\nc\r\n' },
+  { nom: 'Ctrl-D at the start of a line ends the input', blocs: ['\x04'], lus: [], echo: '' },
+  { nom: 'Ctrl-D at the start of a line leaves what is typed after it unsent and unechoed',
+    blocs: ['a\r\x04b\r', 'c\r'], lus: ['a\n'], echo: 'a\r\n' },
+  { nom: 'Ctrl-D in mid-line sends the line as it stands, without line end', blocs: ['a 1 2\x04', '\x04'],
+    lus: ['a 1 2'], echo: 'a 1 2' },
+  { nom: 'Ctrl-D in mid-line, then the rest of the line', blocs: ['1 2\x04 3\r\x04'],
+    lus: ['1 2', ' 3\n'], echo: '1 2 3\r\n' },
+  { nom: 'a lone CR is a line end', blocs: ['a\rb\r\x04'], lus: ['a\n', 'b\n'], echo: 'a\r\nb\r\n' },
+  { nom: 'a lone LF is a line end', blocs: ['a\nb\n\x04'], lus: ['a\n', 'b\n'], echo: 'a\r\nb\r\n' },
+  { nom: 'CR LF is two line ends, as a terminal that maps CR to NL makes it', blocs: ['a\r\n\x04'],
+    lus: ['a\n', '\n'], echo: 'a\r\n\r\n' },
+  { nom: 'several lines in one block are read one line at a time', blocs: ['a\r1 2 -1\rk\r', '\x04'],
+    lus: ['a\n', '1 2 -1\n', 'k\n'], echo: 'a\r\n1 2 -1\r\nk\r\n' },
+  { nom: 'a long line is read in reads of the program\'s size, the last with its line end',
+    blocs: [`${'x'.repeat(10000)}\r\x04`], lus: ['x'.repeat(4096), 'x'.repeat(4096), `${'x'.repeat(1808)}\n`],
+    echo: `${'x'.repeat(10000)}\r\n` },
+  { nom: 'control characters go as they are, echoed with a caret', blocs: ['\x00\x01\t\x1b\r\x04'],
+    lus: ['\x00\x01\t\x1b\n'], echo: '^@^A^I^[\r\n' },
+  { nom: 'ISO 8859-1 goes as one byte a character, anything past it nowhere', blocs: ['é\u20acÿ\r\x04'],
+    lus: ['\xe9\xff\n'], echo: 'éÿ\r\n' },
+];
+
+for (const { nom, blocs, lus, echo } of frappes) {
+  test(nom, async () => {
+    const { entree, ecrits } = discipline();
+    for (const bloc of blocs) entree.taper(bloc);
+    assert.equal(ecrits.join(''), echo);
+    assert.deepEqual(await lireTout(entree), lus);
+  });
+}
+
+test('each typed block is echoed in one write, before the program reads it', () => {
+  const { entree, ecrits } = discipline();
+  entree.taper('a\r1 2');
+  entree.taper('\x7f');
+  entree.taper('\x04');
+  assert.deepEqual(ecrits, ['a\r\n1 2', '\b \b']);
+});
+
+test('a read waits for Enter, then gets the line', async () => {
+  const { entree } = discipline();
+  const lire = programme(4096);
+  let lu = null;
+  const enCours = lire(entree).then((t) => {
+    lu = t;
+  });
+  entree.taper('ab');
+  await new Promise((r) => setImmediate(r));
+  assert.equal(lu, null);
+  entree.taper('\r');
+  await enCours;
+  assert.equal(lu, 'ab\n');
+});
+
+// Each case loads a script and ends the input; lus: what each read gets;
+// echo: the terminal's writes, one for each read.
+const scripts = [
+  { nom: 'a script is read one line at a time and echoed as each is read', script: 'a\n1 2 -1\nk\n',
+    lus: ['a\n', '1 2 -1\n', 'k\n'], echo: ['a\r\n', '1 2 -1\r\n', 'k\r\n'] },
+  { nom: 'a script\'s CR LF goes to the program as it is, its CR echoed with a caret', script: 'a\r\nk\r\n',
+    lus: ['a\r\n', 'k\r\n'], echo: ['a^M\r\n', 'k^M\r\n'] },
+  { nom: 'a script\'s lone CR does not end a read', script: 'a\rk\n', lus: ['a\rk\n'], echo: ['a^Mk\r\n'] },
+  { nom: 'a script\'s last line without line end is read as it is', script: 'i\nk', lus: ['i\n', 'k'],
+    echo: ['i\r\n', 'k'] },
+  { nom: 'a script\'s control bytes and DEL are echoed with a caret', script: '\x00\x7f\x1b\n',
+    lus: ['\x00\x7f\x1b\n'], echo: ['^@^?^[\r\n'] },
+  { nom: 'a script\'s bytes past ASCII are echoed as ISO 8859-1', script: '\xe9\xff\n', lus: ['\xe9\xff\n'],
+    echo: ['éÿ\r\n'] },
+  { nom: 'a script\'s long line is echoed read by read', script: `${'7'.repeat(5000)}\n`,
+    lus: ['7'.repeat(4096), `${'7'.repeat(904)}\n`], echo: ['7'.repeat(4096), `${'7'.repeat(904)}\r\n`] },
+];
+
+for (const { nom, script, lus, echo } of scripts) {
+  test(nom, async () => {
+    const { entree, ecrits } = discipline();
+    entree.charger(octetsDe(script));
+    entree.taper('\x04');
+    assert.deepEqual(ecrits, [], 'nothing echoed before the program reads');
+    const lire = programme(4096);
+    for (let k = 0; k < lus.length; ++k) {
+      assert.equal(await lire(entree), lus[k]);
+      assert.deepEqual(ecrits, echo.slice(0, k + 1));
+    }
+    assert.equal(await lire(entree), '');
+  });
+}
+
+test('typed lines and a script are read in the order they were sent', async () => {
+  const { entree } = discipline();
+  entree.taper('i\r');
+  entree.charger(octetsDe('b\n7\n'));
+  entree.taper('k\r\x04');
+  assert.deepEqual(await lireTout(entree), ['i\n', 'b\n', '7\n', 'k\n']);
+});
+
+test('everything sent is kept, typed and loaded, as the program gets it', () => {
+  const { entree } = discipline();
+  entree.taper('a\r1 2\x7f3\x04');
+  entree.charger(octetsDe('\r\nk\n'));
+  entree.taper(' -1\r');
+  assert.equal(latin1(entree.tout()), 'a\n1 3\r\nk\n -1\n');
+});
+
+test('stopping drops what was not read, ends a waiting read and refuses scripts', async () => {
+  const { entree } = discipline();
+  entree.taper('a\rb\r');
+  const lire = programme(4096);
+  assert.equal(await lire(entree), 'a\n');
+  entree.arreter();
+  assert.equal(await lire(entree), '');
+  entree.charger(octetsDe('k\n'));
+  assert.equal(await lire(entree), '');
+
+  const attend = discipline().entree;
+  const enCours = lire(attend);
+  attend.arreter();
+  assert.equal(await enCours, '');
+});
+
+test('thousands of blocks, read while more come, are read in order', async () => {
+  const { entree } = discipline();
+  const lignes = Array.from({ length: 3000 }, (_, i) => `b\r${i}\r`);
+  const lire = programme(4096);
+  const lus = [];
+  for (const l of lignes.slice(0, 1500)) entree.taper(l);
+  for (let k = 0; k < 2200; ++k) lus.push(await lire(entree));
+  for (const l of lignes.slice(1500)) entree.charger(octetsDe(l.replaceAll('\r', '\n')));
+  entree.taper('\x04');
+  lus.push(...await lireTout(entree));
+  assert.deepEqual(lus, lignes.flatMap((l) => l.split('\r').slice(0, 2).map((x) => `${x}\n`)));
+});
