@@ -326,7 +326,7 @@ TEST_P(Dispersion, LesMaillonsRendusResserventIntacts) {
 }
 
 // In order, scattered just past the rings that go back as they come, and
-// scattered over more than the reserve holds.
+// scattered over more than the recycler holds.
 INSTANTIATE_TEST_SUITE_P(Cas, Dispersion,
                          testing::Values(Entrelaces{1, 5000}, Entrelaces{300, 257}, Entrelaces{300, 400}));
 

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 struct cas_premier_appel {
   const char* cas;
   const char* mode;  // une or toujours
-  bool absorbe;      // whether some failure only costs the thread its reserve
+  bool absorbe;      // whether some failure only costs the thread its recycled nodes
 };
 
 void PrintTo(const cas_premier_appel& c, std::ostream* os) { *os << c.cas << ' ' << c.mode; }

@@ -1,6 +1,6 @@
 // Owners of rings in static and thread storage, made before and after each
 // thread's first call into the library, so that they are destroyed on both
-// sides of the moment that the thread's node reserve is emptied; and a key
+// sides of the moment that the thread's node recycler is emptied; and a key
 // destructor that builds and releases rings after it. Run under memcheck,
 // the program must end with no byte in use; under helgrind, with no race.
 #include <pthread.h>
@@ -21,15 +21,15 @@ thread_local garde local_d_abord;
 pthread_key_t cle_apres;
 
 // Effects: g owns a new ring of 49 nodes, and one more node has been
-// released into the thread's reserve. Ends the program if it is wrong.
+// released into the thread's recycler. Ends the program if it is wrong.
 void remplir(garde& g) {
   g.reset(supp(ref(), 7));
   if (!valide(g.s) || card(g.s) != 49 || app(g.s, 7)) std::abort();
 }
 
 // A key made after the library's: at thread exit its destructor runs after
-// the reserve was emptied, so its nodes must go straight to the heap.
-void apres_la_reserve(void* /*valeur*/) {
+// the recycler was emptied, so its nodes must go straight to the heap.
+void apres_le_recycleur(void* /*valeur*/) {
   garde s;
   remplir(s);
 }
@@ -61,7 +61,7 @@ int main() {
   remplir(statique_ensuite);
   thread_local garde local_ensuite;
   remplir(local_ensuite);
-  if (pthread_key_create(&cle_apres, apres_la_reserve) != 0) return 1;
+  if (pthread_key_create(&cle_apres, apres_le_recycleur) != 0) return 1;
   lancer(true);
   return 0;
 }
