@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <climits>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -329,5 +331,32 @@ TEST_P(Dispersion, LesMaillonsRendusResserventIntacts) {
 // scattered over more than the recycler holds.
 INSTANTIATE_TEST_SUITE_P(Cas, Dispersion,
                          testing::Values(Entrelaces{1, 5000}, Entrelaces{300, 257}, Entrelaces{300, 400}));
+
+// What the library keeps for a thread takes a few words of its storage, not
+// its stack: a thread with the least stack the system allows can use it.
+void* utiliser(void* bon) {
+  const garde r(ref());
+  garde a(supp(ref(), 50));
+  a.s = ins(a.s, 70);
+  const garde u(unio(a.s, r.s));
+  const garde d(diff(u.s, a.s));
+  const garde c(comp(d.s));
+  *static_cast<bool*>(bon) = valide(u.s) && card(u.s) == 51 && card(d.s) == 1 && app(d.s, 50) && card(c.s) == 49 &&
+                             inclu(u.s, r.s) && !eg(a.s, r.s);
+  return nullptr;
+}
+
+TEST(Fil, LaPlusPetitePileSuffit) {
+  pthread_attr_t attributs;
+  ASSERT_EQ(pthread_attr_init(&attributs), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributs, PTHREAD_STACK_MIN), 0);
+  bool bon = false;
+  pthread_t fil{};
+  const int cree = pthread_create(&fil, &attributs, utiliser, &bon);
+  (void)pthread_attr_destroy(&attributs);
+  ASSERT_EQ(cree, 0) << "a thread with a stack of " << PTHREAD_STACK_MIN << " bytes";
+  ASSERT_EQ(pthread_join(fil, nullptr), 0);
+  EXPECT_TRUE(bon);
+}
 
 }  // namespace

@@ -53,6 +53,37 @@ INSTANTIATE_TEST_SUITE_P(
                     cas_premier_appel{"sorties_prises", "toujours", false}),
     [](const testing::TestParamInfo<cas_premier_appel>& i) { return std::string(i.param.cas) + "_" + i.param.mode; });
 
+// The same with the library loaded by dlopen, whose thread storage the C
+// library would allocate at a thread's first access, aborting on failure. A
+// single failure of the thread's maps is absorbed: the operation makes its
+// own.
+class Module : public testing::TestWithParam<cas_premier_appel> {};
+
+TEST_P(Module, LeveBadAllocSansAvorter) {
+  const cas_premier_appel& c = GetParam();
+  int leves = 0;
+  int absorbes = 0;
+  for (long n = 0;; ++n) {
+    processus p(MODULE);
+    p.ecrire(std::string(ENS_DCH_MODULE) + "\n" + c.mode + " " + std::to_string(n) + "\n");
+    ASSERT_EQ(p.terminer(10s), 0) << "allocation " << n << ": " << p.erreurs();
+    if (p.sortie() == "ok non_atteint\n") break;
+    if (p.sortie() == "ok atteint\n") {
+      ++absorbes;
+      continue;
+    }
+    ASSERT_EQ(p.sortie(), "leve atteint\n") << "allocation " << n;
+    ++leves;
+  }
+  EXPECT_GT(leves, 0);
+  EXPECT_EQ(absorbes > 0, c.absorbe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Module,
+                         testing::Values(cas_premier_appel{"module", "une", true},
+                                         cas_premier_appel{"module", "toujours", false}),
+                         [](const testing::TestParamInfo<cas_premier_appel>& i) { return std::string(i.param.mode); });
+
 struct lancement {
   int statut;
   std::string sortie;

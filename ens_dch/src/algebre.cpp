@@ -26,42 +26,37 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
 
 #include "anneau.h"
+#include "carte.h"
 #include "ens_dch.h"
+#include "fil.h"
 
 using anneau::parcourir;
 
 namespace {
 
-// A set of 16-bit values, one bit each. Every operation leaves the maps it
-// used clear again, by walking again the rings that it marked (or clearing
-// the whole map when that is shorter), so that no operation costs more than
-// the sizes of its rings.
-class carte {
+// The thread's maps, or, where it keeps none (once its state is given back,
+// or when its end could not be arranged), this operation's own.
+class cartes_du_fil {
  public:
-  [[nodiscard]] bool tient(std::uint16_t v) const noexcept { return (mots_[v / 64] & bit(v)) != 0; }
-  // Effects: v is held. Returns: whether it was not held before.
-  bool marquer(std::uint16_t v) noexcept {
-    std::uint64_t& mot = mots_[v / 64];
-    const bool nouveau = (mot & bit(v)) == 0;
-    mot |= bit(v);
-    return nouveau;
-  }
-  void effacer(std::uint16_t v) noexcept { mots_[v / 64] &= ~bit(v); }
-  void vider() noexcept { mots_.fill(0); }
+  cartes_du_fil() : cartes_(cartes_de(fil::tas())) {}
+  carte& operator[](std::size_t i) noexcept { return (*cartes_)[i]; }
 
  private:
-  static std::uint64_t bit(std::uint16_t v) noexcept { return std::uint64_t{1} << (v % 64); }
-  std::array<std::uint64_t, 65536 / 64> mots_;
-};
+  std::array<carte, 2>* cartes_de(fil::bloc* tas) {
+    if (tas != nullptr) return &tas->cartes;
+    propres_ = std::make_unique<std::array<carte, 2>>();
+    return propres_.get();
+  }
 
-// Per thread, so that no operation allocates a map; clear from the start,
-// as thread storage is.
-thread_local std::array<carte, 2> cartes;
+  std::unique_ptr<std::array<carte, 2>> propres_;
+  std::array<carte, 2>* cartes_;
+};
 
 // Beyond this many nodes, clearing the whole map (1,024 words) is shorter
 // than walking them again.
@@ -389,6 +384,7 @@ ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b) 
 }  // namespace
 
 ens unio(const maillon* a, const maillon* b) {
+  cartes_du_fil cartes;
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
   garde c;
@@ -403,6 +399,7 @@ ens unio(const maillon* a, const maillon* b) {
 }
 
 ens inter(const maillon* a, const maillon* b) {
+  cartes_du_fil cartes;
   carte& dans_b = cartes[0];
   const effacement e(dans_b, b);
   marquer(dans_b, b);
@@ -414,6 +411,7 @@ ens inter(const maillon* a, const maillon* b) {
 }
 
 ens diff(const maillon* a, const maillon* b) {
+  cartes_du_fil cartes;
   carte& dans_b = cartes[1];
   carte& pris = cartes[0];
   const effacement e(dans_b, b);
@@ -426,6 +424,7 @@ ens diff(const maillon* a, const maillon* b) {
 }
 
 ens comp(const maillon* a) {
+  cartes_du_fil cartes;
   carte& dans_a = cartes[1];
   carte& pris = cartes[0];
   const effacement e(dans_a, a);
@@ -445,7 +444,13 @@ namespace {
 // Returns: whether a, one of whose nodes is premier, holds every value of b.
 // Out of line, so that the walk before it saves no registers.
 [[gnu::noinline]] bool inclu_depuis(const maillon* premier, const maillon* b) noexcept {
-  marques_a_la_demande dans_a(cartes[0], premier);
+  // Without the thread's maps, which it may not fail to make, a plain walk.
+  fil::bloc* const tas = fil::tas();
+  if (tas == nullptr) {
+    return anneau::trouver(b, [&](const maillon* n) { return anneau::chercher(premier, n->val) == nullptr; }) ==
+           nullptr;
+  }
+  marques_a_la_demande dans_a(tas->cartes[0], premier);
   return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
 }
 

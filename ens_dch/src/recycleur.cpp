@@ -4,101 +4,43 @@
 #include <utility>
 
 #ifdef ENS_DCH_RECYCLAGE
-#include <pthread.h>
-
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
+#include <span>
+
+#include "fil.h"
 
 namespace {
 
-// Each thread's pile of released nodes has no destructor, which the C
-// library would have to allocate for at the thread's first call, and abort
-// when it cannot. A key's destructor empties it when its thread ends, and an
-// exit handler in the thread that ends the program, whose keys never run.
-// Either may fail to be set, softly: that thread, or every thread, then
-// keeps no pile. An emptied pile stays closed, so that rings released after
-// it (by owners of static or thread storage destroyed later) go straight to
-// the heap.
 constexpr std::size_t borne_pile = 4096;
 
-struct pile_de_noeuds {
-  maillon* pile;      // linked through suiv
-  std::size_t place;  // how many more nodes it takes; 0 while closed
-  bool essayee;       // whether opening it was tried: it is opened once
-};
-
-thread_local pile_de_noeuds liberes{};  // constant, so nothing runs for it at thread start or exit
-
-pthread_key_t cle;
-// The first thread that opens its pile makes the key and registers the
-// exit handler, under a plain lock: race checkers take the unlocked first
-// read of a static's guard for a race.
-pthread_mutex_t verrou_cle = PTHREAD_MUTEX_INITIALIZER;
-bool cle_essayee = false;  // both under verrou_cle
-bool cle_posee = false;
-
-void fermer(void* r) noexcept {
-  pile_de_noeuds& f = *static_cast<pile_de_noeuds*>(r);
-  f.place = 0;
-  f.essayee = true;
-  while (f.pile != nullptr) delete std::exchange(f.pile, f.pile->suiv);
+// Effects: opens the thread's pile, once, if its end will empty it. An
+// emptied pile stays closed, so that rings released after it (by owners of
+// static or thread storage destroyed later) go straight to the heap.
+void ouvrir(fil::etat& e) noexcept {
+  e.pile_essayee = true;
+  if (fil::inscrire()) e.place = borne_pile;
 }
 
-// Run at exit, or when the library is unloaded: then no thread may run the
-// key's destructor any more, and the other threads' piles are left.
-void fermer_a_la_sortie() noexcept {
-  fermer(&liberes);
-  (void)pthread_mutex_lock(&verrou_cle);
-  if (cle_posee) (void)pthread_key_delete(cle);
-  cle_posee = false;
-  (void)pthread_mutex_unlock(&verrou_cle);
-}
-
-// Effects: makes the key and registers the exit handler, both or neither.
-// Returns: whether they are.
-bool poser_cle() {
-  if (pthread_key_create(&cle, fermer) != 0) return false;
-  if (std::atexit(fermer_a_la_sortie) == 0) return true;
-  (void)pthread_key_delete(cle);
-  return false;
-}
-
-// Returns: whether piles will be emptied at thread and program exit.
-bool cle_prete() {
-  (void)pthread_mutex_lock(&verrou_cle);
-  if (!cle_essayee) {
-    cle_essayee = true;
-    cle_posee = poser_cle();
-  }
-  const bool prete = cle_posee;
-  (void)pthread_mutex_unlock(&verrou_cle);
-  return prete;
-}
-
-void ouvrir(pile_de_noeuds& r) noexcept {
-  r.essayee = true;
-  if (cle_prete() && pthread_setspecific(cle, &r) == 0) r.place = borne_pile;
-}
-
-maillon* allouer_au_tas() {
-  if (!liberes.essayee) ouvrir(liberes);
+// Out of line, so that the common path saves no registers.
+[[gnu::noinline]] maillon* allouer_au_tas() {
+  fil::etat& e = fil::courant();
+  if (!e.pile_essayee) ouvrir(e);
   return new maillon;
 }
 
 }  // namespace
 
 maillon* recycleur::allouer() {
-  pile_de_noeuds& r = liberes;
+  fil::etat& r = fil::courant();
   if (r.pile == nullptr) return allouer_au_tas();
   ++r.place;
   return std::exchange(r.pile, r.pile->suiv);
 }
 
 void recycleur::liberer(maillon* n) noexcept {
-  pile_de_noeuds& r = liberes;
+  fil::etat& r = fil::courant();
   if (r.place == 0) {
     delete n;
     return;
@@ -122,9 +64,6 @@ constexpr std::size_t saut = 4096;                     // bytes between neighbou
 constexpr std::size_t fenetre = std::size_t{1} << 16;  // slots
 constexpr std::size_t octets_par_case = 16;
 
-// The slots of the ring being released; clear between calls.
-thread_local std::array<std::uint64_t, fenetre / 64> presents{};
-
 bool loin(const maillon* a, const maillon* b) noexcept {
   const std::uintptr_t ecart = reinterpret_cast<std::uintptr_t>(b) - reinterpret_cast<std::uintptr_t>(a);
   return ecart + saut > 2 * saut;
@@ -136,8 +75,9 @@ void liberer_jusqu_a(maillon* n, const maillon* fin) noexcept {
 }
 
 // Effects: releases the nodes from n on along suiv, up to fin, excluded,
-// those in the window by address.
-void liberer_dans_l_ordre(maillon* n, const maillon* fin) noexcept {
+// those in the window by address; presents marks the window's slots and is
+// left clear.
+void liberer_dans_l_ordre(maillon* n, const maillon* fin, std::span<std::uint64_t, fenetre / 64> presents) noexcept {
   const auto base = reinterpret_cast<std::uintptr_t>(n) - fenetre / 2 * octets_par_case;
   // The words of presents that the nodes fall in: the only ones to read.
   std::size_t premier = presents.size();
@@ -175,8 +115,10 @@ void recycleur::liberer_anneau(ens s) noexcept {
     sauts += loin(m, n) ? 1 : 0;
     recycleur::liberer(m);
   } while (n != s && ++vus < echantillon);
-  if (sauts > echantillon / 8 && liberes.place > 0) {
-    liberer_dans_l_ordre(n, s);
+  // Without the window, a scattered ring goes back as it comes too.
+  fil::bloc* const tas = sauts > echantillon / 8 && fil::courant().place > 0 ? fil::tas() : nullptr;
+  if (tas != nullptr) {
+    liberer_dans_l_ordre(n, s, tas->presents);
   } else {
     liberer_jusqu_a(n, s);
   }
