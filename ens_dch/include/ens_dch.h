@@ -143,6 +143,7 @@ ENS_DCH_RESULTAT bool eg(const maillon* a, const maillon* b) ENS_DCH_SANS_EXCEPT
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <iterator>
 #include <utility>
@@ -203,6 +204,8 @@ namespace ens_dch {
 // The two orders in which a ring is walked, defined with maillon above.
 enum class ordre { avant, affichage };
 
+class ensemble;
+
 // Reads the values of a ring in order O. It holds the ring's first node in
 // that order and its own node, null past the last one.
 template <ordre O>
@@ -260,6 +263,10 @@ class vue {
 
   vue() = default;
   explicit vue(const maillon* s) noexcept : tete_(s) {}
+  explicit vue(const ensemble& e) noexcept;
+  // A view of a temporary set would walk nodes released at the end of the
+  // statement.
+  explicit vue(const ensemble&&) = delete;
 
   ENS_DCH_RESULTAT iterator begin() const noexcept { return iterator(premier(), premier()); }
   ENS_DCH_RESULTAT iterator end() const noexcept { return iterator(premier(), nullptr); }
@@ -280,6 +287,122 @@ using avant = vue<ordre::avant>;
 
 // Effects: writes what aff(a.tete(), out) writes, without its line end.
 std::ostream& operator<<(std::ostream& out, affichage a);
+
+// A set that owns its ring, as a value: copied, it copies the ring in the
+// same display order; moved, it hands the ring over; destroyed, it releases
+// it. Its values are those of the ring, in display order, a value that ins
+// put in twice held twice. Only its members change the ring, so that a
+// const ensemble is only read; get() and release() hand the ring to C code.
+// Every member that allocates throws std::bad_alloc with the set unchanged.
+class ensemble {
+ public:
+  using value_type = std::uint16_t;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = const std::uint16_t&;
+  using const_reference = const std::uint16_t&;
+  using iterator = iterateur<ordre::affichage>;
+  using const_iterator = iterator;
+
+  ensemble() noexcept = default;
+  // The constructors that insert start from the empty set, whose destructor
+  // then releases what a throw leaves.
+  //
+  // Effects: inserts each value with ins, in the order given, repeats
+  // included: the set displays them in that order, as lirens reads them.
+  ensemble(std::initializer_list<std::uint16_t> valeurs) : ensemble() {
+    for (const std::uint16_t v : valeurs) insert(v);
+  }
+  // Effects: takes the ring s, which the caller no longer owns.
+  explicit ensemble(ens s) noexcept : s_(s), n_(compter(s)) {}
+  // Effects: copies autre's ring, in the same display order.
+  ensemble(const ensemble& autre) : ensemble() {
+    for (const std::uint16_t v : affichage(autre.s_)) insert(v);
+  }
+  ensemble(ensemble&& autre) noexcept : s_(std::exchange(autre.s_, nullptr)), n_(std::exchange(autre.n_, 0)) {}
+  ensemble& operator=(const ensemble& autre) {
+    ensemble copie(autre);
+    swap(copie);
+    return *this;
+  }
+  ensemble& operator=(ensemble&& autre) noexcept {
+    ensemble pris(std::move(autre));
+    swap(pris);
+    return *this;
+  }
+  ~ensemble() { detr(s_); }
+
+  void swap(ensemble& autre) noexcept {
+    std::swap(s_, autre.s_);
+    std::swap(n_, autre.n_);
+  }
+  friend void swap(ensemble& a, ensemble& b) noexcept { a.swap(b); }
+
+  // Returns: the ring, for the C functions that read a set.
+  ENS_DCH_RESULTAT const maillon* get() const noexcept { return s_; }
+  // Returns: the ring, which the caller now owns; the set is left empty.
+  ENS_DCH_RESULTAT ens release() noexcept {
+    n_ = 0;
+    return std::exchange(s_, nullptr);
+  }
+
+  ENS_DCH_RESULTAT iterator begin() const noexcept { return affichage(s_).begin(); }
+  ENS_DCH_RESULTAT iterator end() const noexcept { return affichage(s_).end(); }
+  // Returns: the number of nodes, exact whatever their number (card keeps
+  // 16 bits).
+  ENS_DCH_RESULTAT size_type size() const noexcept { return n_; }
+  ENS_DCH_RESULTAT bool empty() const noexcept { return s_ == nullptr; }
+  // Returns: app(get(), v).
+  ENS_DCH_RESULTAT bool contains(std::uint16_t v) const noexcept { return app(s_, v); }
+
+  // Effects: s = ins(s, v): v displayed last, its node the new head.
+  void insert(std::uint16_t v) {
+    s_ = ins(s_, v);
+    ++n_;
+  }
+  // Effects: s = supp(s, v). Returns: whether a node went.
+  bool erase(std::uint16_t v) noexcept {
+    if (s_ == nullptr) return false;
+    // supp hands back the head itself both when no node holds v and when
+    // the one that goes is the last in forward order, the head's prec.
+    const bool dernier = s_->prec->val == v;
+    const ens avant = s_;
+    s_ = supp(s_, v);
+    const bool parti = s_ != avant || dernier;
+    n_ -= parti ? 1 : 0;
+    return parti;
+  }
+  // Effects: detr(s); the set is empty.
+  void clear() noexcept { detr(release()); }
+
+  // The algebra, each a new set from the function named.
+  friend ensemble operator|(const ensemble& a, const ensemble& b) { return ensemble(unio(a.s_, b.s_)); }
+  friend ensemble operator&(const ensemble& a, const ensemble& b) { return ensemble(inter(a.s_, b.s_)); }
+  friend ensemble operator-(const ensemble& a, const ensemble& b) { return ensemble(diff(a.s_, b.s_)); }
+  // Returns: comp(a), the values of 1 to 50 that a lacks.
+  friend ensemble operator~(const ensemble& a) { return ensemble(comp(a.s_)); }
+  // Returns: eg(a, b), the same values, whatever their order and repeats.
+  friend bool operator==(const ensemble& a, const ensemble& b) noexcept { return eg(a.s_, b.s_); }
+  friend bool operator!=(const ensemble& a, const ensemble& b) noexcept { return !eg(a.s_, b.s_); }
+  // Returns: inclu(b, a), whether every value of a is one of b.
+  friend bool operator<=(const ensemble& a, const ensemble& b) noexcept { return inclu(b.s_, a.s_); }
+  // Returns: inclu(a, b).
+  friend bool operator>=(const ensemble& a, const ensemble& b) noexcept { return inclu(a.s_, b.s_); }
+  // Effects: writes what aff writes, without its line end.
+  friend std::ostream& operator<<(std::ostream& out, const ensemble& e) { return out << affichage(e.s_); }
+
+ private:
+  static size_type compter(const maillon* s) noexcept {
+    const avant valeurs(s);
+    return static_cast<size_type>(std::distance(valeurs.begin(), valeurs.end()));
+  }
+
+  ens s_ = nullptr;
+  size_type n_ = 0;
+};
+
+template <ordre O>
+vue<O>::vue(const ensemble& e) noexcept : tete_(e.get()) {}
 
 }  // namespace ens_dch
 
