@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -331,6 +332,28 @@ TEST_P(Dispersion, LesMaillonsRendusResserventIntacts) {
 // scattered over more than the recycler holds.
 INSTANTIATE_TEST_SUITE_P(Cas, Dispersion,
                          testing::Values(Entrelaces{1, 5000}, Entrelaces{300, 257}, Entrelaces{300, 400}));
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sous_asan = true;
+#elif defined(__has_feature)
+constexpr bool sous_asan = __has_feature(address_sanitizer);
+#else
+constexpr bool sous_asan = false;
+#endif
+
+// A node that supp released waits in the recycler for reuse, hidden from no
+// checker: reading it through a stale handle is reported.
+TEST(Supp, UneLectureDuMaillonLibereEstSignalee) {
+  if (!sous_asan) GTEST_SKIP() << "AddressSanitizer reports it; valgrind does, in the package test";
+  EXPECT_DEATH(
+      {
+        garde g(ref());
+        const ens t = g.s;
+        g.s = supp(g.s, 50);
+        std::cerr << texte(t);
+      },
+      "AddressSanitizer: (use-after-poison|heap-use-after-free)");
+}
 
 // What the library keeps for a thread takes a few words of its storage, not
 // its stack: a thread with the least stack the system allows can use it.

@@ -14,6 +14,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=consommer.sh
 . "$source/tests/consommer.sh"
+# shellcheck source=perime.sh
+. "$source/tests/perime.sh"
 
 cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -86,4 +88,6 @@ done
 
 page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
 consommer paquet "$racine/usr"
+# The consumers' flags aside: the library in the package is what users get.
+if [[ " ${cxxflags[*]} " != *-fsanitize=* ]]; then perime paquet "$racine/usr"; fi
 echo "packages ${attendus[*]}: uens depends on $(dpkg-deb -f "$(deb uens)" Depends)"

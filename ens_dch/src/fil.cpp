@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "verificateurs.h"
+
 static_assert(std::is_trivially_destructible_v<fil::bloc>, "the block is given back with free alone");
 
 // Constant-initialised, with no destructor: nothing runs for it at thread
@@ -33,7 +35,12 @@ void rendre(void* e) noexcept {
   f.pile_essayee = true;
   f.inscrit = false;
   f.inscription_essayee = true;
-  while (f.pile != nullptr) delete std::exchange(f.pile, f.pile->suiv);
+  while (f.pile != nullptr) {
+    maillon* const n = f.pile;
+    if (f.surveillee) verificateurs::autoriser(n);
+    f.pile = n->suiv;
+    delete n;
+  }
   std::free(std::exchange(f.tas, nullptr));
 }
 

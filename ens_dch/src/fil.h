@@ -31,6 +31,7 @@ struct etat {
   std::size_t place;         // how many more nodes the pile takes; 0 while closed
   bloc* tas;                 // null until made
   bool pile_essayee;         // whether opening the pile was tried: it is, once
+  bool surveillee;           // whether the pile's nodes are shown to memory checkers as released
   bool inscrit;              // whether the thread's end gives all of it back
   bool inscription_essayee;  // it is tried once
 };

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "fil.h"
+#include "verificateurs.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr std::size_t borne_pile = 4096;
 // static or thread storage destroyed later) go straight to the heap.
 void ouvrir(fil::etat& e) noexcept {
   e.pile_essayee = true;
+  e.surveillee = verificateurs::presents();
   if (fil::inscrire()) e.place = borne_pile;
 }
 
@@ -30,19 +32,42 @@ void ouvrir(fil::etat& e) noexcept {
   return new maillon;
 }
 
+// The same steps with the checkers told, out of line, so that the common path
+// sets up no frame for their requests.
+[[gnu::noinline]] maillon* reprendre_surveille(fil::etat& r) noexcept {
+  maillon* const n = r.pile;
+  verificateurs::autoriser(n);
+  ++r.place;
+  r.pile = n->suiv;
+  return n;
+}
+
+[[gnu::noinline]] void garder_surveille(fil::etat& r, maillon* n) noexcept {
+  --r.place;
+  n->suiv = std::exchange(r.pile, n);
+  verificateurs::interdire(n);
+}
+
 }  // namespace
 
 maillon* recycleur::allouer() {
   fil::etat& r = fil::courant();
-  if (r.pile == nullptr) return allouer_au_tas();
+  maillon* const n = r.pile;
+  if (n == nullptr) return allouer_au_tas();
+  if (r.surveillee) return reprendre_surveille(r);
   ++r.place;
-  return std::exchange(r.pile, r.pile->suiv);
+  r.pile = n->suiv;
+  return n;
 }
 
 void recycleur::liberer(maillon* n) noexcept {
   fil::etat& r = fil::courant();
   if (r.place == 0) {
     delete n;
+    return;
+  }
+  if (r.surveillee) {
+    garder_surveille(r, n);
     return;
   }
   --r.place;
