@@ -2,28 +2,50 @@
 // operation of the library is a line or two on top of them.
 #pragma once
 
+#include <cstdint>
+
 #include "ens_dch.h"
+#include "ens_dch_trace.h"
 
 namespace anneau {
+
+// Effects: n's link m points at v: every link written in a ring is written
+// here, where a traced build sees it.
+inline void poser(maillon* n, maillon* maillon::*m, maillon* v) noexcept {
+  using namespace ens_dch::trace;
+  signaler(n, m == &maillon::prec ? champ::prec : champ::suiv, adresse(n->*m), adresse(v));
+  n->*m = v;
+}
+
+// Requires: n is fresh from the recycler. Effects: n is a one-node ring
+// holding v.
+inline void initialiser(maillon* n, std::uint16_t v) noexcept {
+  using namespace ens_dch::trace;
+  *n = {n, v, n};
+  // A fresh node's fields held nothing: 0 before each.
+  signaler(n, champ::prec, 0, adresse(n));
+  signaler(n, champ::val, 0, v);
+  signaler(n, champ::suiv, 0, adresse(n));
+}
 
 // Requires: n is a one-node ring; pos is a node of a ring.
 // Effects: n stands between pos->prec and pos.
 inline void lier_avant(maillon* n, maillon* pos) noexcept {
   maillon* p = pos->prec;
-  n->suiv = pos;
-  n->prec = p;
-  p->suiv = n;
-  pos->prec = n;
+  poser(n, &maillon::suiv, pos);
+  poser(n, &maillon::prec, p);
+  poser(p, &maillon::suiv, n);
+  poser(pos, &maillon::prec, n);
 }
 
 // Requires: r is a node of a ring.
 // Effects: r's neighbours link to each other and r is left as a one-node
 // ring; a one-node ring stays as it was.
 inline void delier(maillon* r) noexcept {
-  r->suiv->prec = r->prec;
-  r->prec->suiv = r->suiv;
-  r->prec = r;
-  r->suiv = r;
+  poser(r->suiv, &maillon::prec, r->prec);
+  poser(r->prec, &maillon::suiv, r->suiv);
+  poser(r, &maillon::prec, r);
+  poser(r, &maillon::suiv, r);
 }
 
 // The walks below take the nodes as M, maillon or const maillon, and hand

@@ -13,7 +13,7 @@ namespace {
 // Returns: a new one-node ring holding v. Throws std::bad_alloc.
 maillon* nouveau(std::uint16_t v) {
   maillon* n = recycleur::allouer();
-  *n = {n, v, n};
+  initialiser(n, v);
   return n;
 }
 

@@ -3,6 +3,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "ens_dch_trace.h"
+
+using ens_dch::trace::champ;
+using ens_dch::trace::signaler;
+
 #ifdef ENS_DCH_RECYCLAGE
 #include <algorithm>
 #include <bit>
@@ -48,9 +53,8 @@ void ouvrir(fil::etat& e) noexcept {
   verificateurs::interdire(n);
 }
 
-}  // namespace
-
-maillon* recycleur::allouer() {
+// Returns: a node from the pile, or else from the heap.
+maillon* sortir() {
   fil::etat& r = fil::courant();
   maillon* const n = r.pile;
   if (n == nullptr) return allouer_au_tas();
@@ -60,7 +64,8 @@ maillon* recycleur::allouer() {
   return n;
 }
 
-void recycleur::liberer(maillon* n) noexcept {
+// Effects: n goes on the pile, or else back to the heap.
+void ranger(maillon* n) noexcept {
   fil::etat& r = fil::courant();
   if (r.place == 0) {
     delete n;
@@ -72,6 +77,19 @@ void recycleur::liberer(maillon* n) noexcept {
   }
   --r.place;
   n->suiv = std::exchange(r.pile, n);
+}
+
+}  // namespace
+
+maillon* recycleur::allouer() {
+  maillon* const n = sortir();
+  signaler(n, champ::cree, 0, 0);
+  return n;
+}
+
+void recycleur::liberer(maillon* n) noexcept {
+  signaler(n, champ::libere, 0, 0);
+  ranger(n);
 }
 
 namespace {
@@ -151,9 +169,16 @@ void recycleur::liberer_anneau(ens s) noexcept {
 #else
 #include "anneau.h"
 
-maillon* recycleur::allouer() { return new maillon; }
+maillon* recycleur::allouer() {
+  auto* const n = new maillon;
+  signaler(n, champ::cree, 0, 0);
+  return n;
+}
 
-void recycleur::liberer(maillon* n) noexcept { delete n; }
+void recycleur::liberer(maillon* n) noexcept {
+  signaler(n, champ::libere, 0, 0);
+  delete n;
+}
 
 void recycleur::liberer_anneau(ens s) noexcept {
   anneau::parcourir(s, [](maillon* n) { liberer(n); });

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "ens_dch_trace.h"
+
 std::streamsize texte_courant::vers_chaine::xsputn(const char* octets, std::streamsize n) {
   texte_.append(octets, static_cast<std::size_t>(n));
   return n;
@@ -13,14 +15,28 @@ texte_courant::vers_chaine::int_type texte_courant::vers_chaine::overflow(int_ty
   return traits_type::not_eof(c);
 }
 
+namespace {
+
+// Effects: reports the current set's new handle to a build that traces the
+// rings' writes, before the nodes that it no longer holds are released.
+void signaler_courant(const maillon* avant, const maillon* apres) noexcept {
+  using namespace ens_dch::trace;
+  if (avant != apres) signaler(nullptr, champ::courant, adresse(avant), adresse(apres));
+}
+
+}  // namespace
+
 void texte_courant::remplacer(ens r) noexcept {
+  signaler_courant(e_.s, r);
   e_.reset(r);
   a_jour_ = false;
   noeuds_.reset();
 }
 
 void texte_courant::inserer(std::uint16_t v) {
+  const ens avant = e_.s;
   e_.s = ins(e_.s, v);
+  signaler_courant(avant, e_.s);
   if (noeuds_) ++*noeuds_;
   if (a_jour_) ajouter(v);
 }
@@ -42,6 +58,7 @@ void texte_courant::supprimer(std::uint16_t v) noexcept {
   // head: with the handle kept, a node went exactly when that one held v.
   const bool avant_la_tete = avant != nullptr && avant->prec->val == v;
   e_.s = supp(e_.s, v);
+  signaler_courant(avant, e_.s);
   if (e_.s == avant && !avant_la_tete) return;
   a_jour_ = false;
   if (noeuds_) --*noeuds_;
