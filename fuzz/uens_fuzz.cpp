@@ -171,14 +171,14 @@ std::string verite(bool v) { return v ? "vrai" : "faux"; }
 bool a_dans(const std::string& sortie, const std::string& texte) { return sortie.find(texte) != std::string::npos; }
 
 // Whether the ring headed at s, walked along suiv, gives attendu in forward
-// order and comes back to the head. Requires: s is null or a valid ring.
+// order and is back at the head after its last value. The walk reads no more
+// nodes than the model holds, so that it ends on a broken ring too.
 bool egal_avant(const maillon* s, const modele::suite& attendu) {
-  if (attendu.empty() || s == nullptr) return attendu.empty() && s == nullptr;
   const maillon* n = s;
   for (auto v = attendu.rbegin(); v != attendu.rend(); ++v, n = n->suiv) {
-    if (n->val != *v) return false;
+    if (n == nullptr || n->val != *v) return false;
   }
-  return n == s;
+  return attendu.empty() ? s == nullptr : n == s;
 }
 
 // The same along prec: the head, then attendu from its start.
@@ -187,21 +187,22 @@ bool egal_arriere(const maillon* s, const modele::suite& attendu) {
   if (s->val != attendu.back()) return false;
   const maillon* n = s->prec;
   for (std::size_t i = 0; i + 1 < attendu.size(); ++i, n = n->prec) {
-    if (n->val != attendu[i]) return false;
+    if (n == nullptr || n->val != attendu[i]) return false;
   }
   return n == s;
 }
 
-// Checks that the ring headed at s, named nom, holds the ring invariants and
-// is attendu node for node; a failure shows both, to tell where they part.
+// Checks that the ring headed at s, named nom, is attendu node for node both
+// ways, and then that both ways go through the same nodes, as the ring
+// invariants say; a failure shows both sets, to tell where they part.
 void verifier_anneau(const maillon* s, const modele::suite& attendu, const char* nom) {
   const char* faute = nullptr;
-  if (!valide(s)) {
-    faute = "breaks the ring invariants";
-  } else if (!egal_avant(s, attendu)) {
+  if (!egal_avant(s, attendu)) {
     faute = "differs from the model along suiv from its head";
   } else if (!egal_arriere(s, attendu)) {
     faute = "differs from the model along prec from its head";
+  } else if (!valide(s)) {
+    faute = "breaks the ring invariants";
   }
   if (faute == nullptr) return;
   std::fprintf(stderr, "check failed: %s %s\n  model: %s", nom, faute, modele::texte(attendu).c_str());
