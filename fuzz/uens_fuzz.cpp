@@ -1,8 +1,11 @@
 // Runs the whole dialogue on the fuzzer's bytes. After every command it checks
-// the ring invariants, that the current set holds the values of a plain
-// multiset updated by the meaning of the command, and that the screen shows
-// the current set. The bytes of each command are read again here, by a
-// reader written apart from the library's.
+// the ring invariants; that the current ring, and the typed one of a command
+// that reads a second set, walked from the head along suiv and back along
+// prec, is node for node the sequence of a plain model updated by the meaning
+// of the command; and that the screen shows the current set. The bytes of
+// each command are read again here, by a reader written apart from the
+// library's, and each operation is modelled apart from it too: on a vector,
+// in the plain steps that say where each node goes and where the head ends.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,10 +14,10 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue.h"
 #include "ens_dch.h"
@@ -26,6 +29,92 @@ void verifier(bool condition, const char* quoi) {
   std::fprintf(stderr, "check failed: %s\n", quoi);
   std::abort();
 }
+
+// A set as the model keeps it: its values in display order, so that the
+// head, shown last, is the last value and the forward order runs backwards.
+namespace modele {
+
+using suite = std::vector<std::uint16_t>;
+
+// Effects: calls f with each value of s in forward order: the head first,
+// then along suiv.
+template <class F>
+void avant(const suite& s, F f) {
+  std::for_each(s.rbegin(), s.rend(), f);
+}
+
+bool tient(const suite& s, std::uint16_t v) { return std::ranges::find(s, v) != s.end(); }
+
+// The new node stands just before the head and becomes the head: shown last.
+void ins(suite& s, std::uint16_t v) { s.push_back(v); }
+
+// The node taken is the first in forward order, the last in display order;
+// its successor, shown just before it (or last, when it was shown first),
+// becomes the head.
+void supp(suite& s, std::uint16_t v) {
+  const auto r = std::find(s.rbegin(), s.rend(), v);
+  if (r == s.rend()) return;
+  const auto k = static_cast<std::size_t>(s.rend() - r) - 1;
+  s.erase(s.begin() + static_cast<std::ptrdiff_t>(k));
+  if (s.empty()) return;
+  const std::size_t q = k == 0 ? s.size() - 1 : k - 1;
+  std::rotate(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(q + 1), s.end());
+}
+
+suite ref() {
+  suite r;
+  for (std::uint16_t v = 1; v <= 50; ++v) ins(r, v);
+  return r;
+}
+
+// Each value of a inserted as it comes in forward order, repeats and all.
+suite copie(const suite& a) {
+  suite c;
+  avant(a, [&c](std::uint16_t v) { ins(c, v); });
+  return c;
+}
+
+suite unio(const suite& a, const suite& b) {
+  suite c = copie(a);
+  avant(b, [&c](std::uint16_t v) {
+    if (!tient(c, v)) ins(c, v);
+  });
+  return c;
+}
+
+suite inter(const suite& a, const suite& b) {
+  suite c;
+  avant(a, [&](std::uint16_t v) {
+    if (tient(b, v)) ins(c, v);
+  });
+  return c;
+}
+
+suite diff(const suite& a, const suite& b) {
+  suite c = copie(a);
+  avant(b, [&c](std::uint16_t v) {
+    if (tient(c, v)) supp(c, v);
+  });
+  return c;
+}
+
+suite comp(const suite& a) { return diff(ref(), a); }
+
+// Whether every value of b is a value of a.
+bool inclu(const suite& a, const suite& b) {
+  return std::ranges::all_of(b, [&a](std::uint16_t v) { return tient(a, v); });
+}
+
+bool eg(const suite& a, const suite& b) { return inclu(a, b) && inclu(b, a); }
+
+// What aff writes of s.
+std::string texte(const suite& s) {
+  std::string t = "[ ";
+  for (const std::uint16_t v : s) t += std::to_string(v) + " ";
+  return t + "]\n";
+}
+
+}  // namespace modele
 
 // The bytes that one command consumed.
 class lecteur {
@@ -56,9 +145,10 @@ class lecteur {
     return lu;
   }
 
-  // The accepted values of a typed set: 1 to 50, each once.
-  std::set<std::uint16_t> ensemble() {
-    std::set<std::uint16_t> t;
+  // The typed set: the values from 1 to 50, each inserted the first time it
+  // comes, so that it shows them in the order first read.
+  modele::suite ensemble() {
+    modele::suite t;
     for (;;) {
       std::int32_t x = 0;
       const resultat r = entier(x);
@@ -66,7 +156,7 @@ class lecteur {
       sauter();
       if (r == rate) continue;
       if (x <= 0) break;
-      if (x <= 50) t.insert(static_cast<std::uint16_t>(x));
+      if (x <= 50 && !modele::tient(t, static_cast<std::uint16_t>(x))) modele::ins(t, static_cast<std::uint16_t>(x));
     }
     return t;
   }
@@ -76,99 +166,110 @@ class lecteur {
   std::size_t i_ = 0;
 };
 
-using modele = std::multiset<std::uint16_t>;
-
-modele reference() {
-  modele m;
-  for (std::uint16_t v = 1; v <= 50; ++v) m.insert(v);
-  return m;
-}
-
-bool contient(const modele& m, const std::set<std::uint16_t>& t) {
-  return std::ranges::all_of(t, [&m](std::uint16_t v) { return m.contains(v); });
-}
-
 std::string verite(bool v) { return v ? "vrai" : "faux"; }
 
 bool a_dans(const std::string& sortie, const std::string& texte) { return sortie.find(texte) != std::string::npos; }
 
+// Whether the ring headed at s, walked along suiv, gives attendu in forward
+// order and is back at the head after its last value. The walk reads no more
+// nodes than the model holds, so that it ends on a broken ring too.
+bool egal_avant(const maillon* s, const modele::suite& attendu) {
+  const maillon* n = s;
+  for (auto v = attendu.rbegin(); v != attendu.rend(); ++v, n = n->suiv) {
+    if (n == nullptr || n->val != *v) return false;
+  }
+  return attendu.empty() ? s == nullptr : n == s;
+}
+
+// The same along prec: the head, then attendu from its start.
+bool egal_arriere(const maillon* s, const modele::suite& attendu) {
+  if (attendu.empty() || s == nullptr) return attendu.empty() && s == nullptr;
+  if (s->val != attendu.back()) return false;
+  const maillon* n = s->prec;
+  for (std::size_t i = 0; i + 1 < attendu.size(); ++i, n = n->prec) {
+    if (n == nullptr || n->val != attendu[i]) return false;
+  }
+  return n == s;
+}
+
+// Checks that the ring headed at s, named nom, is attendu node for node both
+// ways, and then that both ways go through the same nodes, as the ring
+// invariants say; a failure shows both sets, to tell where they part.
+void verifier_anneau(const maillon* s, const modele::suite& attendu, const char* nom) {
+  const char* faute = nullptr;
+  if (!egal_avant(s, attendu)) {
+    faute = "differs from the model along suiv from its head";
+  } else if (!egal_arriere(s, attendu)) {
+    faute = "differs from the model along prec from its head";
+  } else if (!valide(s)) {
+    faute = "breaks the ring invariants";
+  }
+  if (faute == nullptr) return;
+  std::fprintf(stderr, "check failed: %s %s\n  model: %s", nom, faute, modele::texte(attendu).c_str());
+  if (valide(s)) {
+    std::ostringstream anneau;
+    aff(s, anneau);
+    std::fprintf(stderr, "  ring:  %s", anneau.str().c_str());
+  }
+  std::abort();
+}
+
 class session {
  public:
   // Effects: applies to the model the command whose bytes are given, and
-  // checks the messages of the command in its output.
-  void commande(std::string_view octets, const std::string& sortie) {
+  // checks the messages of the command in its output. Returns: the set that
+  // the command typed as its second, for e, f, g, l and m.
+  std::optional<modele::suite> commande(std::string_view octets, const std::string& sortie) {
     lecteur l(octets);
     const int choix = l.prendre();
     l.sauter();
+    std::optional<modele::suite> autre;
     switch (choix) {
-      case 'a': {
-        const std::set<std::uint16_t> t = l.ensemble();
-        m_ = modele(t.begin(), t.end());
+      case 'a':
+        m_ = l.ensemble();
         break;
-      }
       case 'b':
       case 'c':
       case 'd':
         if (const auto v = entier(l)) appliquer(choix, *v, sortie);
         break;
       case 'e':
-        for (const std::uint16_t v : l.ensemble()) {
-          if (!m_.contains(v)) m_.insert(v);
-        }
-        break;
-      case 'f': {
-        const std::set<std::uint16_t> t = l.ensemble();
-        modele r;
-        for (const std::uint16_t v : m_) {
-          if (t.contains(v)) r.insert(v);
-        }
-        m_ = r;
-        break;
-      }
+      case 'f':
       case 'g':
-        for (const std::uint16_t v : l.ensemble()) {
-          if (auto it = m_.find(v); it != m_.end()) m_.erase(it);
-        }
+        autre = l.ensemble();
+        combiner(choix, *autre, sortie);
         break;
       case 'h':
         m_.clear();
         break;
       case 'i':
-        m_ = reference();
+        m_ = modele::ref();
         break;
-      case 'j': {
-        modele r;
-        for (std::uint16_t v = 1; v <= 50; ++v) {
-          if (!m_.contains(v)) r.insert(v);
-        }
-        m_ = r;
+      case 'j':
+        m_ = modele::comp(m_);
         break;
-      }
       case 'k':
         verifier(a_dans(sortie, "\nEnsemble vide : " + verite(m_.empty()) +
                                     "\nCardinalite : " + std::to_string(m_.size() & 0xFFFFU) + "\n"),
                  "k reports emptiness and cardinality");
         break;
       case 'l':
-        verifier(a_dans(sortie, "courant : " + verite(contient(m_, l.ensemble())) + "\n\n TESTS"),
+        autre = l.ensemble();
+        verifier(a_dans(sortie, "courant : " + verite(modele::inclu(m_, *autre)) + "\n\n TESTS"),
                  "l reports inclusion");
         break;
-      case 'm': {
-        const std::set<std::uint16_t> t = l.ensemble();
-        const std::set<std::uint16_t> valeurs(m_.begin(), m_.end());
-        verifier(a_dans(sortie, "courant : " + verite(valeurs == t) + "\n\n TESTS"), "m reports equality");
+      case 'm':
+        autre = l.ensemble();
+        verifier(a_dans(sortie, "courant : " + verite(modele::eg(m_, *autre)) + "\n\n TESTS"), "m reports equality");
         break;
-      }
       default:
         break;
     }
     verifier(l.fini(), "the command consumed the bytes that its reading takes");
+    return autre;
   }
 
-  void comparer(const maillon* e) const {
-    const ens_dch::avant valeurs(e);
-    verifier(modele(valeurs.begin(), valeurs.end()) == m_, "the current set holds the model's values");
-  }
+  [[nodiscard]] const modele::suite& courant() const { return m_; }
 
  private:
   std::optional<std::uint16_t> entier(lecteur& l) {
@@ -182,22 +283,33 @@ class session {
   }
 
   void appliquer(int choix, std::uint16_t v, const std::string& sortie) {
-    if (choix == 'b') m_.insert(v);
-    if (choix == 'c') {
-      if (auto it = m_.find(v); it != m_.end()) m_.erase(it);
-    }
+    if (choix == 'b') modele::ins(m_, v);
+    if (choix == 'c') modele::supp(m_, v);
     if (choix == 'd') {
       verifier(a_dans(sortie, "\nL'entier " + std::to_string(v) +
-                                  " appartient \xE0 l'ensemble : " + verite(m_.contains(v)) + "\n"),
+                                  " appartient \xE0 l'ensemble : " + verite(modele::tient(m_, v)) + "\n"),
                "d reports membership");
     }
   }
 
-  modele m_;
+  // Effects: checks the echo of the typed set t, then applies e, f or g.
+  void combiner(int choix, const modele::suite& t, const std::string& sortie) {
+    const char* titre = choix == 'e' ? "Union" : choix == 'f' ? "Intersection" : "Difference";
+    verifier(a_dans(sortie, std::string(titre) + " de l'ensemble courant avec :\n" + modele::texte(t)),
+             "e, f and g echo the typed set");
+    if (choix == 'e') m_ = modele::unio(m_, t);
+    if (choix == 'f') m_ = modele::inter(m_, t);
+    if (choix == 'g') m_ = modele::diff(m_, t);
+  }
+
+  modele::suite m_;
   std::optional<std::int32_t> dernier_;
 };
 
 std::streamoff position(std::istream& in) { return in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in); }
+
+// The screen's lines from the current set's title to the first choice.
+std::string ecran(const std::string& ensemble) { return "Ensemble courant :\n" + ensemble + "\na. Lecture"; }
 
 }  // namespace
 
@@ -211,20 +323,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     out.str("");
     const std::streamoff avant = position(in);
+    const std::uint32_t autres_lus = d.autres_lus();
     if (!d.etape()) break;
     const std::streamoff apres = position(in);
     const std::string sortie = out.str();
-    s.commande(
+    const std::optional<modele::suite> autre = s.commande(
         std::string_view(octets).substr(static_cast<std::size_t>(avant), static_cast<std::size_t>(apres - avant)),
         sortie);
-    verifier(valide(d.courant()), "the ring invariants hold");
-    s.comparer(d.courant());
+    verifier_anneau(d.courant(), s.courant(), "the current ring");
+    if (autre) {
+      verifier(d.autres_lus() == autres_lus + 1, "the command read one typed set");
+      verifier_anneau(d.autre(), *autre, "the typed ring");
+    }
     std::ostringstream attendu;
-    attendu << "Ensemble courant :\n";
     aff(d.courant(), attendu);
-    attendu << "\na. Lecture";
     // A step writes one screen, after whatever its command writes.
-    verifier(sortie.find(attendu.str()) != std::string::npos, "the screen shows the current set");
+    verifier(a_dans(sortie, ecran(attendu.str())), "the screen shows the current set");
+    verifier(a_dans(sortie, ecran(modele::texte(s.courant()))), "the screen shows the model's set");
   }
   return 0;
 }
