@@ -2,9 +2,12 @@
 // the program, kept in a history that the panel steps through. It shows one
 // of them, the last unless the user stepped back, with what the command
 // changed in words, and redraws it when asked for the addresses or when its
-// frame changes width.
+// frame changes width. Every screen is recorded as it comes, but the one
+// shown is drawn at most once a frame: a long script's screens go by faster
+// than anyone sees them.
 import { dessiner, resume } from './dessin.js';
 import { lecteur } from './memoire.js';
+import { activer } from './boutons.js';
 
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
@@ -36,11 +39,18 @@ function changements(ecran) {
   return t;
 }
 
+// The sentence that says what a screen shows and what its command changed.
+export function phrase(ecran) {
+  return `Ensemble courant : ${resume(ecran.courant, 'e', true)}.${changements(ecran)}`;
+}
+
 const ELEMENTS = {
+  panneau: 'dessin', titre: 'dessin-titre', passe: 'passe', revenir: 'ecran-revenir',
   courant: 'anneau', operande: 'operande', figureOperande: 'figure-operande', cadre: 'cadre', resume: 'resume',
   numero: 'ecran-numero', precedent: 'ecran-precedent', suivant: 'ecran-suivant', dernier: 'ecran-dernier',
   adresses: 'adresses', enregistrer: 'enregistrer',
 };
+const TITRE_COURANT = "L'anneau de l'ensemble courant";
 
 export class historique {
   // The panel's elements are those of the drawing's section of the page.
@@ -51,11 +61,12 @@ export class historique {
     this.vider();
     this.el.precedent.addEventListener('click', () => this.montrer(this.indice - 1));
     this.el.suivant.addEventListener('click', () => this.montrer(this.indice + 1));
-    this.el.dernier.addEventListener('click', () => this.montrer(this.ecrans.length - 1));
+    this.el.dernier.addEventListener('click', () => this.revenir());
+    this.el.revenir.addEventListener('click', () => this.revenir());
     this.el.adresses.addEventListener('click', () => {
       this.adresses = !this.adresses;
       this.el.adresses.setAttribute('aria-pressed', String(this.adresses));
-      this.montrer(this.indice);
+      this.prevoir();
     });
     this.el.enregistrer.addEventListener('click', () => this.enregistrer());
     // The frame's size, kept from here rather than read for each screen,
@@ -67,7 +78,7 @@ export class historique {
       this.hauteur = cadre.contentRect.height;
       if (largeur === this.largeur) return;
       this.largeur = largeur;
-      if (this.ecrans.length) this.montrer(this.indice);
+      this.prevoir();
     }).observe(this.el.cadre);
   }
 
@@ -77,6 +88,7 @@ export class historique {
     this.oublies = 0;  // screens dropped from the start
     this.indice = -1;
     this.lecteur.vider();
+    this.marquerPasse(null);
   }
 
   // Records the screen that the program has just written, and shows it if
@@ -93,10 +105,51 @@ export class historique {
     this.montrer(suivre ? this.ecrans.length - 1 : this.indice);
   }
 
+  // The last screen, the one the program is at.
+  revenir() {
+    this.montrer(this.ecrans.length - 1);
+  }
+
+  get dernier() {
+    return this.ecrans[this.ecrans.length - 1];
+  }
+
+  // Shows screen k: where it stands in the session at once, its drawing at
+  // the next frame.
   montrer(k) {
     if (k < 0 || k >= this.ecrans.length) return;
     this.indice = k;
-    const ecran = this.ecrans[k];
+    const dernier = k === this.ecrans.length - 1;
+    const [numero, total] = [this.oublies + k + 1, this.oublies + this.ecrans.length];
+    this.el.numero.textContent = `Écran ${numero} sur ${total}${dernier ? '' : ' (passé)'}`;
+    this.marquerPasse(dernier ? null : `Écran passé, ${numero} sur ${total} : l'anneau tel qu'il était alors`);
+    activer([[this.el.precedent, k > 0], [this.el.suivant, !dernier], [this.el.dernier, !dernier]]);
+    this.el.precedent.title = this.oublies && k === 0 ? `Les ${this.oublies} premiers écrans ne sont plus gardés.` : '';
+    this.prevoir();
+  }
+
+  // The panel's heading, frame and way back say whether the screen shown is
+  // the current one; titre is the heading of a past one, null for the current.
+  marquerPasse(titre) {
+    this.el.panneau.dataset.ecran = titre ? 'passe' : 'courant';
+    this.el.titre.textContent = titre ?? TITRE_COURANT;
+    this.el.passe.hidden = !titre;
+  }
+
+  // Draws the screen shown at the next frame, once however often asked.
+  prevoir() {
+    if (this.prevu || !this.ecrans.length) return;
+    this.prevu = true;
+    requestAnimationFrame(() => {
+      this.prevu = false;
+      this.dessiner();
+      this.apresImage?.();
+    });
+  }
+
+  dessiner() {
+    const ecran = this.ecrans[this.indice];
+    if (!ecran) return;
     const largeur = this.largeur || this.el.cadre.clientWidth;
     dessiner(this.el.courant, ecran.courant,
       { largeur, nom: 'e', adresses: this.adresses, titre: 'Ensemble courant' });
@@ -107,22 +160,8 @@ export class historique {
     } else {
       this.el.operande.replaceChildren();
     }
-    const dernier = k === this.ecrans.length - 1;
-    const [numero, total] = [this.oublies + k + 1, this.oublies + this.ecrans.length];
-    this.el.numero.textContent = `Écran ${numero} sur ${total}${dernier ? '' : ' (passé)'}`;
-    this.el.precedent.disabled = k === 0;
-    this.el.precedent.title = this.oublies && k === 0 ? `Les ${this.oublies} premiers écrans ne sont plus gardés.` : '';
-    this.el.suivant.disabled = dernier;
-    this.el.dernier.disabled = dernier;
-    this.el.resume.textContent = `Ensemble courant : ${resume(ecran.courant, 'e', true)}.${changements(ecran)}`;
-    const defile = Number(this.el.courant.getAttribute('height')) > this.hauteur;
-    if (defile && !this.voirPrevu) {  // once a frame, however many screens come in it
-      this.voirPrevu = true;
-      requestAnimationFrame(() => {
-        this.voirPrevu = false;
-        this.voirChangement();
-      });
-    }
+    this.el.resume.textContent = phrase(ecran);
+    if (Number(this.el.courant.getAttribute('height')) > this.hauteur) this.voirChangement();
   }
 
   // Scrolls the frame, not the page, to the first node made by the command,

@@ -138,7 +138,10 @@ async function chargerFichier(f) {
   terminal.focus();
 }
 
-terminal.onData((donnees) => session?.taper(donnees));
+terminal.onData((donnees) => {
+  if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
+  session?.taper(donnees);
+});
 // In screen-reader mode the terminal takes only the text that comes with a
 // key press; text inserted without one (dictation, some on-screen keyboards)
 // is taken here.

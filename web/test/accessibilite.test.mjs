@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { banc } from './serveur.mjs';
-import { pret } from './saisie.mjs';
+import { pret, image } from './saisie.mjs';
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const b = banc();
@@ -66,6 +66,24 @@ for (const [fenetre, options] of Object.entries(fenetres)) {
       await contexte.close();
     });
   }
+
+  test(`axe-core finds no violation in ${fenetre} with a ring that scrolls in its frame`, async () => {
+    const { page, contexte } = await ouvrir(options);
+    await commande(page, 'i');
+    await image(page);
+    const { haut, visible } = await page.$eval('#cadre', (c) => ({ haut: c.scrollHeight, visible: c.clientHeight }));
+    assert.ok(haut > visible, `the frame does not scroll: ${haut} px in ${visible}`);
+    await page.addScriptTag({ path: axe });
+    const violations = await page.evaluate(async () =>
+      (await window.axe.run()).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+    assert.deepEqual(violations, []);
+    await page.focus('#cadre');
+    for (let k = 0; k < 4; ++k) await page.keyboard.press('ArrowDown');
+    // The browser may scroll smoothly: the frame has moved once it has started.
+    await page.waitForFunction(() => document.getElementById('cadre').scrollTop > 0, null, { timeout: 5000 });
+    assert.match(await page.getAttribute('#cadre', 'aria-label'), /flèches/);
+    await contexte.close();
+  });
 
   test(`in ${fenetre} nothing scrolls sideways and the prompt stays in view`, async () => {
     const { page, contexte } = await ouvrir(options);

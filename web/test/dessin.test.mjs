@@ -9,6 +9,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { banc } from './serveur.mjs';
+import { image, deposer } from './saisie.mjs';
 
 const b = banc();
 
@@ -34,6 +35,7 @@ async function taper(page, lignes, ecrans = 1) {
     const t = window.uens.sortie();
     return t.split(marque).length >= n && t.endsWith('Choix :');
   }, [avant + ecrans, MARQUE]);
+  await image(page);
 }
 
 // The current set as the last screen prints it.
@@ -46,7 +48,8 @@ async function affiche(page) {
 
 // A drawing as the screen shows it, in screen pixels: its nodes' boxes and
 // marks, and for each link where its path starts and ends and its arrowhead.
-function lire(page, quel) {
+async function lire(page, quel) {
+  await image(page);
   return page.evaluate((quel) => {
     const svg = document.querySelector(`[data-anneau="${quel}"]`);
     const ecran = (el, x, y) => {
@@ -283,7 +286,10 @@ test('the drawing marks what each command made, took and read', async (t) => {
   await page.close();
 });
 
-const etat = (page) => page.$eval('#anneau', (svg) => svg.innerHTML);
+async function etat(page) {
+  await image(page);
+  return page.$eval('#anneau', (svg) => svg.innerHTML);
+}
 
 test('the history steps back and forth through the screens while the terminal stays live', async () => {
   const page = await ouvrir();
@@ -306,8 +312,8 @@ test('the history steps back and forth through the screens while the terminal st
   assert.equal(await etat(page), vus[1]);
   await page.click('#ecran-suivant');
   assert.equal(await etat(page), vus[2]);
-  await page.click('#console');
-  await taper(page, 'h');
+  await deposer(page, Buffer.from('h\n'));  // a script goes on behind the past screen
+  await page.waitForFunction(() => window.uens.sortie().split('\n\n TESTS DES ENSEMBLES').length === 7);
   assert.match(await numero(), /^Écran 3 sur 6/);
   assert.equal(await etat(page), vus[2]);
   await page.click('#ecran-dernier');
@@ -404,3 +410,49 @@ for (const schema of ['light', 'dark']) {
     await page.close();
   });
 }
+
+// The panel's marks of the screen it shows: current or past.
+const panneau = (page) => page.evaluate(() => {
+  const cadre = getComputedStyle(document.getElementById('cadre'));
+  return { ecran: document.getElementById('dessin').dataset.ecran,
+    titre: document.getElementById('dessin-titre').textContent,
+    banniere: document.getElementById('passe').checkVisibility(), bord: cadre.borderTopStyle };
+});
+
+test('a past screen is marked as such, and a typed command brings the current one back', async () => {
+  const page = await ouvrir();
+  for (const ligne of ['a\n5 6 7 1 2 3 -1', 'b\n9', 'c\n7']) await taper(page, ligne);
+  assert.deepEqual(await panneau(page),
+    { ecran: 'courant', titre: "L'anneau de l'ensemble courant", banniere: false, bord: 'solid' });
+  await page.click('#ecran-precedent');
+  await page.click('#ecran-precedent');
+  const passe = await panneau(page);
+  assert.equal(passe.ecran, 'passe');
+  assert.match(passe.titre, /^Écran passé, 2 sur 4/);
+  assert.equal(passe.banniere, true);
+  assert.equal(passe.bord, 'dashed');
+  await page.click('#ecran-revenir');
+  assert.equal((await panneau(page)).ecran, 'courant');
+  await page.click('#ecran-precedent');
+  await page.click('#console');
+  await taper(page, 'b\n11');
+  assert.deepEqual(await panneau(page),
+    { ecran: 'courant', titre: "L'anneau de l'ensemble courant", banniere: false, bord: 'solid' });
+  verifierDessin(await lire(page, 'courant'), await affiche(page), 'after b 11');
+  await page.close();
+});
+
+test('a button turned off by its own press hands the focus to its neighbour', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 -1');
+  const focus = () => page.evaluate(() => document.activeElement.id);
+  await page.focus('#ecran-precedent');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.isDisabled('#ecran-precedent'), true);
+  assert.equal(await focus(), 'ecran-suivant');
+  await page.focus('#ecran-dernier');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.isDisabled('#ecran-dernier'), true);
+  assert.equal(await focus(), 'ecran-precedent');
+  await page.close();
+});

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { banc } from './serveur.mjs';
-import { coller, deposer, choisir, adresseDe } from './saisie.mjs';
+import { coller, deposer, choisir, adresseDe, image } from './saisie.mjs';
 
 const sessions = process.env.UENS_SESSIONS;
 const b = banc();
@@ -63,9 +63,11 @@ async function affiche(page) {
   const valeurs = t.slice(debut, t.indexOf(']', debut)).trim();
   return valeurs === '' ? [] : valeurs.split(' ');
 }
-const dessine = (page) =>
-  page.$$eval('#anneau .maillon', (noeuds) =>
+async function dessine(page) {
+  await image(page);
+  return page.$$eval('#anneau .maillon', (noeuds) =>
     noeuds.map((n) => ({ val: n.getAttribute('data-val'), tete: n.classList.contains('tete') })));
+}
 
 async function verifierDessin(page) {
   const valeurs = await affiche(page);
@@ -278,7 +280,8 @@ test('Escape leads out of the terminal to the buttons, and Tab walks them', asyn
   }
   assert.equal(await page.evaluate(() => document.activeElement.closest('#console') !== null), true);
   assert.deepEqual(traverses.slice(0, 2), ['partager', 'charger']);
-  const boutons = await page.$$eval('#dessin button:not(:disabled)', (b) => b.map((x) => x.id));
+  const boutons = await page.$$eval('#dessin button:not(:disabled), #dessin .cadre',
+    (b) => b.filter((x) => x.checkVisibility()).map((x) => x.id));
   assert.deepEqual(traverses.slice(2), boutons.reverse());
   await commande(page, 'i');
   assert.equal((await affiche(page)).length, 50);

@@ -15,6 +15,12 @@ export async function fin(page) {
   return page.evaluate(() => window.uens.statut);
 }
 
+// Resolves once the drawing has caught up with the screens so far: the page
+// draws at most once a frame.
+export const image = (page) => page.evaluate(() => new Promise((r) => {
+  requestAnimationFrame(() => r());
+}));
+
 // A paste into the terminal, as the browser hands it over from the clipboard.
 export async function coller(page, texte) {
   await page.evaluate((t) => {
