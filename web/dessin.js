@@ -7,18 +7,23 @@
 // the rows, and the two that close the ring (the head's prec and the first
 // node's suiv) go round above everything. The handle is a variable box with
 // an arrow to the head. A long ring is drawn compact: the head's prec, the
-// head's suiv and the head, and how many stand between.
+// head's suiv and the head, and how many stand between; in a narrow frame
+// that count takes a row of its own, the head and its suiv the row below. With the addresses shown each
+// box reads prec | val | suiv, the addresses its links hold beside its value
+// and its own above it.
 //
 // The drawing is never scaled down to fit (its frame scrolls), so that every
-// value keeps its size whatever the ring's.
+// value keeps its size whatever the ring's; the picture is as large as
+// what is drawn in it, labels included.
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-const L = 50;  // a node's box, wide enough for five digits
+const L = 50;  // a node's value, wide enough for five digits
 const H = 26;
 const HAUT_LIEN = 7;  // from the box's top (prec) or bottom (suiv) to its arrow
 const ECART = 26;  // between two boxes of a row: room for both arrows
-const PAS = L + ECART;
+const CHIFFRE = 6.7;  // an address's character, 11 px monospace
+const BORD_IMAGE = 4;  // around everything drawn, for the strokes
 const INTER = 30;  // between two rows: two lanes for the links that wrap
 const BANDE = 22;  // above each row when the addresses are shown, clear of the marks
 const MARGE = 36;  // left and right, for the links that go round
@@ -27,6 +32,7 @@ const POINTE = 7;  // an arrowhead's length
 const RAYON = 4;  // a path's corners
 const ECART_RETIRE = L + 36;  // the column left of the first row for a node just taken
 const ECART_COMPACT = 110;  // more room where a compact drawing leaves nodes out
+const LARGE_COMPACT = 2 * MARGE + 4 * L + 3 * ECART + ECART_COMPACT;  // the compact drawing on one row
 
 function element(nom, attributs, parent) {
   const e = document.createElementNS(SVG, nom);
@@ -78,19 +84,24 @@ function fleche(parent, points, attributs) {
   return g;
 }
 
-// Where each drawn node stands: slots in rows of `colonnes`, from (x0, y0).
+// Where each drawn node stands: slots in rows of `colonnes`, from (x0, y0),
+// each box l wide. A compact drawing on one row leaves a gap in its middle.
 class plan {
-  constructor(places, colonnes, adresses, retire, compact) {
+  constructor(places, colonnes, l, adresses, retire, compact) {
     this.colonnes = colonnes;
     this.compact = compact;
+    this.l = l;
+    this.pas = l + ECART;
     this.bande = adresses ? BANDE : 0;
     this.x0 = MARGE + (retire ? ECART_RETIRE : 0);
     this.y0 = HAUT + this.bande;
     this.rangs = Math.ceil(places / colonnes);
-    this.droite = this.x(Math.min(places, colonnes) - 1) + L;  // the widest row's right edge
+    this.droite = this.x(Math.min(places, colonnes) - 1) + l;  // the widest row's right edge
   }
   x(place) {
-    return this.x0 + (place % this.colonnes) * PAS + (this.compact && place >= 2 ? ECART_COMPACT : 0);
+    const colonne = place % this.colonnes;
+    const saut = this.compact && this.colonnes === 4 && colonne >= 2 ? ECART_COMPACT : 0;
+    return this.x0 + colonne * this.pas + saut;
   }
   y(place) {
     return this.y0 + Math.floor(place / this.colonnes) * (H + INTER + this.bande);
@@ -106,30 +117,31 @@ class plan {
 // The route of a link from the node at place a to the node at place b.
 function route(p, sorte, a, b, fermeture) {
   const [xa, ya, xb, yb] = [p.x(a), p.y(a), p.x(b), p.y(b)];
+  const l = p.l;
   const haut = HAUT_LIEN;
   const bas = H - HAUT_LIEN;
   const pt = (x, y) => ({ x, y });
   if (fermeture && sorte === 'prec') {
     const voie = p.y0 - p.bande - 10;
-    return [pt(xa + L, ya + haut), pt(p.droite + 24, ya + haut), pt(p.droite + 24, voie), pt(xb - 24, voie),
+    return [pt(xa + l, ya + haut), pt(p.droite + 24, ya + haut), pt(p.droite + 24, voie), pt(xb - 24, voie),
       pt(xb - 24, yb + haut), pt(xb, yb + haut)];
   }
   if (fermeture) {
     const voie = p.y0 - p.bande - 18;
     return [pt(xa, ya + bas), pt(xa - 30, ya + bas), pt(xa - 30, voie), pt(p.droite + 30, voie),
-      pt(p.droite + 30, yb + bas), pt(xb + L, yb + bas)];
+      pt(p.droite + 30, yb + bas), pt(xb + l, yb + bas)];
   }
   if (p.memeRang(a, b)) {
-    return sorte === 'prec' ? [pt(xa + L, ya + haut), pt(xb, yb + haut)] : [pt(xa, ya + bas), pt(xb + L, yb + bas)];
+    return sorte === 'prec' ? [pt(xa + l, ya + haut), pt(xb, yb + haut)] : [pt(xa, ya + bas), pt(xb + l, yb + bas)];
   }
   if (sorte === 'prec') {  // from the end of a row to the start of the next
     const voie = ya + H + 20;
-    return [pt(xa + L, ya + haut), pt(xa + L + 18, ya + haut), pt(xa + L + 18, voie), pt(xb - 12, voie),
+    return [pt(xa + l, ya + haut), pt(xa + l + 18, ya + haut), pt(xa + l + 18, voie), pt(xb - 12, voie),
       pt(xb - 12, yb + haut), pt(xb, yb + haut)];
   }
   const voie = yb + H + 10;  // from the start of a row back to the end of the one above
-  return [pt(xa, ya + bas), pt(xa - 18, ya + bas), pt(xa - 18, voie), pt(xb + L + 12, voie),
-    pt(xb + L + 12, yb + bas), pt(xb + L, yb + bas)];
+  return [pt(xa, ya + bas), pt(xa - 18, ya + bas), pt(xa - 18, voie), pt(xb + l + 12, voie),
+    pt(xb + l + 12, yb + bas), pt(xb + l, yb + bas)];
 }
 
 // Whether a link is one that the display order implies, and which: between
@@ -151,10 +163,27 @@ function maillon(parent, p, place, noeud, options) {
   const [x, y] = [p.x(place), p.y(place)];
   element('title', {}, g).textContent =
     `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
-  element('rect', { x, y, width: L, height: H, rx: 3, class: 'boite' }, g);
-  texte(g, x + L / 2, y + H / 2, 'val', String(noeud.val));
-  if (noeud.nouveau) element('circle', { cx: x + L - 1, cy: y + 1, r: 4.5, class: 'marque' }, g);
-  if (options.adresses) texte(g, x + L / 2, y - 14, 'adresse', hex(noeud.adr));
+  if (options.adresses) texte(g, x + p.l / 2, y - 14, 'adresse', hex(noeud.adr));
+  element('rect', { x, y, width: p.l, height: H, rx: 3, class: 'boite' }, g);
+  if (options.adresses) champs(g, x, y, p.l, noeud);
+  else texte(g, x + L / 2, y + H / 2, 'val', String(noeud.val));
+  if (noeud.nouveau) element('circle', { cx: x + p.l - 1, cy: y + 1, r: 4.5, class: 'marque' }, g);
+}
+
+// A box's three fields: the address its prec holds, its value, the address
+// its suiv holds.
+function champs(g, x, y, l, noeud) {
+  const c = (l - L) / 2;
+  for (const xs of [x + c, x + c + L]) element('line', { x1: xs, y1: y, x2: xs, y2: y + H, class: 'separation' }, g);
+  texte(g, x + c / 2, y + H / 2, 'adresse champ prec', hex(noeud.prec));
+  texte(g, x + c + L / 2, y + H / 2, 'val', String(noeud.val));
+  texte(g, x + l - c / 2, y + H / 2, 'adresse champ suiv', hex(noeud.suiv));
+}
+
+// How wide an address field is for the longest address among the nodes.
+function largeurChamp(noeuds) {
+  const plusLongue = Math.max(3, ...noeuds.flatMap((m) => [m.adr, m.prec, m.suiv].map((a) => hex(a).length)));
+  return Math.ceil(plusLongue * CHIFFRE) + 8;
 }
 
 function lien(parent, p, sorte, noeud, place, placeVers, n) {
@@ -163,7 +192,7 @@ function lien(parent, p, sorte, noeud, place, placeVers, n) {
     'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'] };
   if (genre === 'autre') {
     const [xa, ya, xb, yb] = [p.x(place), p.y(place), p.x(placeVers), p.y(placeVers)];
-    fleche(parent, [{ x: xa + L / 2, y: ya + H / 2 }, { x: xb + L / 2, y: yb }], attributs);
+    fleche(parent, [{ x: xa + p.l / 2, y: ya + H / 2 }, { x: xb + p.l / 2, y: yb }], attributs);
   } else {
     fleche(parent, route(p, sorte, place, placeVers, genre === 'fermeture'), attributs);
   }
@@ -173,7 +202,7 @@ function lien(parent, p, sorte, noeud, place, placeVers, n) {
 function coupe(parent, p, sorte, place) {
   const [x, y] = [p.x(place), p.y(place)];
   const points = sorte === 'prec'
-    ? [{ x: x + L, y: y + HAUT_LIEN }, { x: x + L + ECART, y: y + HAUT_LIEN }]
+    ? [{ x: x + p.l, y: y + HAUT_LIEN }, { x: x + p.l + ECART, y: y + HAUT_LIEN }]
     : [{ x, y: y + H - HAUT_LIEN }, { x: x - ECART, y: y + H - HAUT_LIEN }];
   fleche(parent, points, { class: `lien ${sorte} coupe` });
 }
@@ -185,22 +214,28 @@ function reste(parent, x, y, n) {
   element('tspan', { x, dy: 14 }, t).textContent = `(${n} en tout)`;
 }
 
-// The handle: a variable box named nom holding the head's address, or NULL.
-function poignee(parent, x, y, nom, cible) {
-  const g = element('g', { class: 'poignee' }, parent);
+// The handle: a variable box named nom holding the head's address (shown
+// when adresse is given), or NULL; l wide.
+function poignee(parent, x, y, l, variable) {
+  const { nom, cible, adresse } = variable;
+  const g = element('g', { class: 'poignee', 'data-variable': nom }, parent);
   texte(g, x - 6, y + 11, 'nom', nom);
-  element('rect', { x, y, width: 40, height: 22, rx: 2, class: 'boite' }, g);
-  if (cible) {
-    element('circle', { cx: x + 20, cy: y + 11, r: 2.5, class: 'point' }, g);
-    fleche(g, [{ x: x + 20, y: y + 11 }, { x: x + 20, y: cible.y }], { class: 'vers-tete' });
-  } else {
-    texte(g, x + 20, y + 11, 'nul', 'NULL');
+  element('rect', { x, y, width: l, height: 22, rx: 2, class: 'boite' }, g);
+  if (!cible) {
+    texte(g, x + l / 2, y + 11, 'nul', 'NULL');
+    return;
   }
+  if (adresse === undefined) element('circle', { cx: x + l / 2, cy: y + 11, r: 2.5, class: 'point' }, g);
+  else texte(g, x + l / 2, y + 11, 'adresse', hex(adresse));
+  fleche(g, [{ x: x + l / 2, y: adresse === undefined ? y + 11 : y }, { x: x + l / 2, y: cible.y }],
+    { class: 'vers-tete' });
 }
 
+// The node just taken, left of the last row, beside the head that the
+// frame scrolls to.
 function retire(parent, p, r) {
   const g = element('g', { class: 'retire', 'data-val': r.val }, parent);
-  const [x, y] = [MARGE - 8, p.y0];
+  const [x, y] = [MARGE - 8, p.y((p.rangs - 1) * p.colonnes)];
   element('rect', { x, y, width: L, height: H, rx: 3, class: 'boite' }, g);
   texte(g, x + L / 2, y + H / 2, 'val', String(r.val));
   element('line', { x1: x + 6, y1: y + H - 5, x2: x + L - 6, y2: y + 5, class: 'barre' }, g);
@@ -231,11 +266,12 @@ export function dessiner(svg, vue, options) {
   svg.replaceChildren();
   const echelle = options.echelle ?? 1;
   const n = vue.taille;
-  const places = vue.compact ? 4 : n;
-  const place = (i) => (vue.compact ? { 0: 0, [n - 2]: 2, [n - 1]: 3 }[i] : i);
-  const utile = options.largeur / echelle - 2 * MARGE - (vue.retire ? ECART_RETIRE : 0) + ECART;
-  const colonnes = vue.compact ? 4 : Math.max(1, Math.min(n, Math.floor(utile / PAS)));
-  const p = new plan(Math.max(places, 1), colonnes, options.adresses && n > 0, vue.retire, vue.compact);
+  const champ = options.adresses && n > 0 ? largeurChamp(vue.noeuds) : 0;
+  const l = L + 2 * champ;
+  const utile = options.largeur / echelle - (vue.retire ? ECART_RETIRE : 0);
+  const { places, colonnes, place } = vue.compact ? compacte(n, utile) : { places: n, place: (i) => i,
+    colonnes: Math.max(1, Math.min(n, Math.floor((utile - 2 * MARGE + ECART) / (l + ECART)))) };
+  const p = new plan(Math.max(places, 1), colonnes, l, options.adresses && n > 0, vue.retire, vue.compact);
   const liens = element('g', { class: 'liens' }, svg);
   const noeuds = element('g', { class: 'maillons' }, svg);
   const ou = new Map(vue.noeuds.map((m) => [m.i, place(m.i)]));
@@ -247,20 +283,41 @@ export function dessiner(svg, vue, options) {
       else lien(liens, p, sorte, m, place(m.i), cible, n);
     }
   }
-  if (vue.compact) reste(svg, (p.x(0) + L + p.x(2)) / 2, p.y0 + H / 2, n);
+  if (vue.compact && colonnes === 4) reste(svg, (p.x(0) + p.l + ECART + p.x(2)) / 2, p.y0 + H / 2, n);
+  if (vue.compact && colonnes === 2) reste(svg, (p.x(0) + p.droite) / 2, p.y(2) + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
-  const xTete = Math.max(n === 0 ? p.x0 : p.x(place(n - 1)) + L / 2 - 20, 14 + 8 * options.nom.length);
+  const lPoignee = champ || 40;
+  const tete = vue.noeuds[vue.noeuds.length - 1];
+  const xTete = Math.max(n === 0 ? p.x0 : p.x(place(n - 1)) + (p.l - lPoignee) / 2, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
-  poignee(svg, xTete, yPoignee, options.nom, n === 0 ? null : { y: p.y(place(n - 1)) + H });
+  poignee(svg, xTete, yPoignee, lPoignee, { nom: options.nom, cible: n === 0 ? null : { y: p.y(place(n - 1)) + H },
+    adresse: options.adresses && tete ? tete.adr : undefined });
   let hauteur = yPoignee + 22 + 10;
   if (vue.compact) {
     texte(svg, MARGE - 20, hauteur + 6, 'compact', `Forme compacte : ${n} maillons ; seuls la tête,`);
     texte(svg, MARGE - 20, hauteur + 22, 'compact', 'son prec et son suiv sont dessinés.');
     hauteur += 32;
   }
-  const largeur = Math.max(p.droite + MARGE, xTete + 60);
-  svg.setAttribute('viewBox', `0 0 ${largeur} ${hauteur}`);
-  svg.setAttribute('width', largeur * echelle);
-  svg.setAttribute('height', hauteur * echelle);
+  cadrer(svg, Math.max(p.droite + MARGE, xTete + lPoignee + 20), hauteur, echelle);
   svg.setAttribute('aria-label', `${options.titre} : ${resume(vue, options.nom)}`);
+}
+
+// The slots of a compact drawing of n nodes in a frame utile wide: on one
+// row, or in a narrow frame the first node, the count, then the head's prec
+// and the head.
+function compacte(n, utile) {
+  if (utile >= LARGE_COMPACT) return { places: 4, colonnes: 4, place: (i) => ({ 0: 0, [n - 2]: 2, [n - 1]: 3 }[i]) };
+  return { places: 6, colonnes: 2, place: (i) => ({ 0: 0, [n - 2]: 4, [n - 1]: 5 }[i]) };
+}
+
+// Sizes the picture to the plan's extent, widened to whatever is drawn
+// beyond it, so that no label is cut off.
+function cadrer(svg, largeur, hauteur, echelle) {
+  const b = svg.getBBox();
+  const [x0, y0] = [Math.min(0, b.x - BORD_IMAGE), Math.min(0, b.y - BORD_IMAGE)];
+  const l = Math.max(largeur, b.x + b.width + BORD_IMAGE) - x0;
+  const h = Math.max(hauteur, b.y + b.height + BORD_IMAGE) - y0;
+  svg.setAttribute('viewBox', `${x0} ${y0} ${l} ${h}`);
+  svg.setAttribute('width', l * echelle);
+  svg.setAttribute('height', h * echelle);
 }

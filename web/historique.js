@@ -169,7 +169,8 @@ export class historique {
   voirChangement() {
     const svg = this.el.courant;
     const nouveau = svg.querySelector('.maillon.nouveau');
-    const cibles = nouveau ? [nouveau] : [svg.querySelector('.maillon.tete'), svg.querySelector('.poignee')];
+    const cibles = nouveau ? [nouveau]
+      : [svg.querySelector('.maillon.tete'), svg.querySelector('.poignee'), svg.querySelector('.retire')];
     const boites = cibles.filter((c) => c).map((c) => c.getBoundingClientRect());
     if (!boites.length) return;
     const haut = Math.min(...boites.map((b) => b.top));

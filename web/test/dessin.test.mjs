@@ -456,3 +456,93 @@ test('a button turned off by its own press hands the focus to its neighbour', as
   assert.equal(await focus(), 'ecran-precedent');
   await page.close();
 });
+
+// The picture's box, its frame's, and every text's box and the boxes of the
+// head and of the node just taken, in screen pixels.
+async function cadrage(page) {
+  await image(page);
+  return page.evaluate(() => {
+    const rect = (el) => {
+      const r = el?.getBoundingClientRect();
+      return r && { x: r.left, y: r.top, l: r.width, h: r.height };
+    };
+    const svg = document.getElementById('anneau');
+    const cadre = document.getElementById('cadre');
+    return { image: rect(svg), cadre: rect(cadre), visible: cadre.clientWidth,
+      textes: [...svg.querySelectorAll('text')].map((t) => ({ texte: t.textContent, ...rect(t) })),
+      tete: rect(svg.querySelector('.maillon.tete .boite')), retire: rect(svg.querySelector('.retire .boite')) };
+  });
+}
+
+const dedans = (a, b) => a.x >= b.x - 0.5 && a.y >= b.y - 0.5 && a.x + a.l <= b.x + b.l + 0.5 && a.y + a.h <= b.y + b.h + 0.5;
+const suite = (n, de = 1) => [...Array(n).keys()].map((k) => k + de).join(' ');
+const cadrages = [
+  { nom: 'the empty ring after a removal', lignes: 'a\n7 -1\nc\n7', ecrans: 2, retire: true },
+  { nom: 'one node', lignes: 'a\n7 -1' },
+  { nom: '30 nodes', lignes: `a\n${suite(30)} -1` },
+  { nom: '30 nodes, the head removed', lignes: `a\n${suite(30)} -1\nc\n30`, ecrans: 2, retire: true },
+  { nom: '30 nodes, the first removed', lignes: `a\n${suite(30)} -1\nc\n1`, ecrans: 2, retire: true },
+  { nom: 'the compact form', lignes: `i\n${[...Array(160).keys()].map((k) => `b\n${k + 100}`).join('\n')}`, ecrans: 161 },
+  { nom: 'the compact form, a node removed', lignes: 'c\n120', retire: true },
+];
+
+for (const largeur of [1280, 400]) {
+  test(`at ${largeur} px every label lies inside the picture, the picture inside its frame`, async (t) => {
+    const page = await ouvrir({ viewport: { width: largeur, height: 800 } });
+    for (const c of cadrages) {
+      await t.test(c.nom, async () => {
+        await taper(page, c.lignes, c.ecrans);
+        const m = await cadrage(page);
+        for (const txt of m.textes) assert.ok(dedans(txt, m.image), `"${txt.texte}" out of the picture`);
+        assert.ok(m.image.l <= m.visible, `the picture is ${m.image.l} px wide in a frame of ${m.visible}`);
+        if (c.retire) {
+          assert.ok(dedans(m.retire, m.cadre), 'the node removed is out of view');
+          if (m.tete) assert.ok(dedans(m.tete, m.cadre), 'the head is out of view');
+        }
+      });
+    }
+    await page.close();
+  });
+}
+
+test('with the addresses shown each box reads prec | val | suiv, and e holds the head\'s address', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n3 1 2 -1');
+  await page.click('#adresses');
+  const valeurs = await affiche(page);
+  verifierDessin(await lire(page, 'courant'), valeurs, 'the addresses shown');
+  const { noeuds, e } = await page.$eval('#anneau', (svg) => {
+    const lu = (el) => {
+      const r = el.getBoundingClientRect();
+      return { texte: el.textContent, x: r.left + r.width / 2, l: r.width,
+        taille: parseFloat(getComputedStyle(el).fontSize) * el.getScreenCTM().a };
+    };
+    return {
+      noeuds: [...svg.querySelectorAll('.maillon')].map((m) => {
+        const b = m.querySelector('.boite').getBoundingClientRect();
+        return { boite: { x: b.left, r: b.right, y: b.top }, propre: lu(m.querySelector('.adresse:not(.champ)')),
+          prec: lu(m.querySelector('.champ.prec')), val: lu(m.querySelector('.val')),
+          suiv: lu(m.querySelector('.champ.suiv')), propreY: m.querySelector('.adresse').getBoundingClientRect().bottom };
+      }),
+      e: lu(svg.querySelector('[data-variable="e"] .adresse')),
+    };
+  });
+  const n = noeuds.length;
+  assert.deepEqual(noeuds.map((m) => m.val.texte), valeurs);
+  noeuds.forEach((m, i) => {
+    assert.ok(m.boite.x < m.prec.x && m.prec.x < m.val.x && m.val.x < m.suiv.x && m.suiv.x < m.boite.r,
+      `node ${i}: not prec | val | suiv`);
+    assert.ok(m.prec.x - m.prec.l / 2 >= m.boite.x && m.suiv.x + m.suiv.l / 2 <= m.boite.r, `node ${i}: fields overflow`);
+    assert.ok(m.propreY <= m.boite.y, `node ${i}: its own address is not above it`);
+    assert.equal(m.prec.texte, noeuds[(i + 1) % n].propre.texte, `node ${i}: prec`);
+    assert.equal(m.suiv.texte, noeuds[(i + n - 1) % n].propre.texte, `node ${i}: suiv`);
+    for (const champ of [m.propre, m.prec, m.suiv]) assert.ok(champ.taille >= 10, `${champ.texte}: ${champ.taille} px`);
+  });
+  assert.equal(e.texte, noeuds[n - 1].propre.texte);
+  assert.ok(e.taille >= 10);
+  await page.click('#adresses');
+  await image(page);
+  assert.equal(await page.$$eval('#anneau [data-variable="e"] .adresse', (a) => a.length), 0);
+  assert.equal(await page.$$eval('#anneau [data-variable="e"] .point', (a) => a.length), 1);
+  await page.close();
+});
