@@ -57,7 +57,8 @@ class attente {
 
 // Typed characters are echoed and held until Enter sends the line with its
 // line end; Backspace takes back the last one; Ctrl-D sends the line as it
-// stands, or ends the input on an empty line. Everything sent is kept, for
+// stands, or ends the input on an empty line; Ctrl-C interrupts the program,
+// which never gets another byte, and calls surInterruption. Everything sent is kept, for
 // the address that replays it. terminal: anything with write(text).
 export class ligne {
   constructor(terminal) {
@@ -68,6 +69,12 @@ export class ligne {
     this.fin = false;
     this.reveil = null;
     this.repos = performance.now();  // when the page last had its turn
+    this.interrompu = false;
+    this.surInterruption = null;
+  }
+  // Whether input sent waits for the program to read it.
+  get enCours() {
+    return this.attente.taille > 0 && !this.fin;
   }
   envoyer(octets, aEchoer) {
     this.envoyes.push(octets);
@@ -91,7 +98,12 @@ export class ligne {
   taper(donnees) {
     let affiche = '';
     for (const c of donnees) {
-      if (this.fin) break;
+      if (c === '\x03') {  // even after Ctrl-D, while the program reads what came before it
+        affiche += '^C\r\n';
+        this.interrompre();
+        break;
+      }
+      if (this.fin) continue;
       const code = c.codePointAt(0);
       if (c === '\r' || c === '\n') {
         affiche += '\r\n';
@@ -123,6 +135,14 @@ export class ligne {
     this.attente = new attente();
     this.reveiller();
   }
+  // As a terminal's interrupt ends a program: what it has not read is
+  // dropped and its pending read never returns.
+  interrompre() {
+    if (this.interrompu) return;
+    this.interrompu = true;
+    this.arreter();
+    this.surInterruption?.();
+  }
   tout() {
     const n = this.envoyes.reduce((somme, b) => somme + b.length, 0);
     const octets = new Uint8Array(n);
@@ -143,12 +163,14 @@ export class ligne {
       });
       this.repos = performance.now();
     }
+    if (this.interrompu) return new Promise(() => {});
     while (this.attente.taille === 0 && !this.fin) {
       await new Promise((r) => {
         this.reveil = r;
       });
       this.repos = performance.now();
     }
+    if (this.interrompu) return new Promise(() => {});
     if (this.attente.taille === 0) return 0;
     const { morceau, aEchoer } = this.attente.prendre(taille);
     module.HEAPU8.set(morceau, adresse);

@@ -7,6 +7,9 @@ import { historique } from './historique.js';
 import { ligne } from './discipline.js';
 import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
 import { texte } from './octets.js';
+import { annonceur } from './annonce.js';
+import { arret } from './arret.js';
+import { phrase } from './historique.js';
 
 const LIGNES_MAX = 36;
 const COLONNES_MAX = 80;
@@ -28,6 +31,9 @@ const fichier = document.getElementById('fichier');
 const partager = document.getElementById('partager');
 const adresse = document.getElementById('adresse');
 const pied = document.getElementById('etat');
+const annonces = new annonceur(document.getElementById('annonce'));
+const arreter = document.getElementById('arreter');
+const script = new arret(arreter, () => terminal.focus());
 
 // The terminal as wide as its box, 80 columns at most, and short enough that
 // its last line, where the prompt is, stays in the window.
@@ -66,7 +72,7 @@ function echec(raison) {
   if (session) session.fin = true;
 }
 
-async function demarrer(script) {
+async function demarrer(octetsScript) {
   const sortie = [];
   const entree = new ligne(terminal);
   session?.arreter();
@@ -78,16 +84,26 @@ async function demarrer(script) {
   relancer.hidden = true;
   terminal.reset();
   ecrans.vider();
+  annonces.vider();
+  entree.surInterruption = () => vue() && interrompu();
+  // After each screen drawn, the last one is said, unless more input waits.
+  ecrans.apresImage = () => vue() && !entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
+  script.suivre(entree);
   let module;
   try {
     module = await creerUens({
       uensEcrire(octets) {
         const t = texte(octets);
         sortie.push(t);
-        if (vue()) terminal.write(t);
+        if (!vue()) return;
+        terminal.write(t);
+        annonces.ecrit(t);
       },
       uensErreur: (octets) => vue() && terminal.write(texte(octets)),
-      uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
+      uensLire(adresseLue, taille) {
+        if (vue()) annonces.lu();
+        return entree.lire(module, adresseLue, taille);
+      },
       uensEcran() {
         if (vue()) ecrans.ecran(module);
       },
@@ -110,8 +126,21 @@ async function demarrer(script) {
   }
   if (!vue()) return;
   etat('Le programme tourne.');
-  if (script) entree.charger(script);
+  if (octetsScript) {
+    entree.charger(octetsScript);
+    script.suivre(entree);
+  }
   module.callMain([]);
+}
+
+// Ctrl-C or the stop button: the session ends as a program that a
+// terminal's interrupt ends, with status 130, its output so far kept.
+function interrompu() {
+  if (window.uens.termine) return;
+  Object.assign(window.uens, { termine: true, statut: 130 });
+  etat('Le programme a été interrompu (Ctrl-C, statut 130).');
+  relancer.hidden = false;
+  script.suivre(null);
 }
 
 // The session's start, with the input that the page's address carries.
@@ -135,12 +164,18 @@ async function chargerFichier(f) {
   const octets = new Uint8Array(await f.arrayBuffer());
   if (session === null || window.uens.termine) demarrer(octets);
   else session.charger(octets);
+  script.suivre(session);
   terminal.focus();
 }
 
 terminal.onData((donnees) => {
   if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
   session?.taper(donnees);
+  if (donnees.length > 1) script.suivre(session);  // a paste may be a script
+});
+arreter.addEventListener('click', () => {
+  session?.interrompre();
+  terminal.focus();
 });
 // In screen-reader mode the terminal takes only the text that comes with a
 // key press; text inserted without one (dictation, some on-screen keyboards)
@@ -201,11 +236,11 @@ window.addEventListener('unhandledrejection', (ev) => signaler(`Erreur dans la p
 
 // uens.js is a classic script that defines creerUens.
 window.crochetUens();
-const script = document.createElement('script');
-script.src = 'uens.js';
-script.onload = () => {
+const programme = document.createElement('script');
+programme.src = 'uens.js';
+programme.onload = () => {
   ajuster();
   demarrerDepuisAdresse();
 };
-script.onerror = () => echec("Le programme n'a pas pu être chargé : uens.js est introuvable.");
-document.head.appendChild(script);
+programme.onerror = () => echec("Le programme n'a pas pu être chargé : uens.js est introuvable.");
+document.head.appendChild(programme);

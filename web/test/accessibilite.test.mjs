@@ -158,3 +158,37 @@ test('every file the page asks for is there, its icon included', async () => {
   assert.deepEqual(absents, []);
   await contexte.close();
 });
+
+// What the live region says after each command, and how often it changes.
+const annonce = (page) => page.textContent('#annonce');
+
+test('one polite live region says each command\'s result and what the drawing shows, a paste only its end', async () => {
+  const { page, contexte } = await ouvrir({});
+  assert.deepEqual(await page.$eval('#annonce', (a) => [a.getAttribute('aria-live'), a.getAttribute('aria-atomic')]),
+    ['polite', 'true']);
+  await commande(page, 'a\n1 2 3 -1');
+  await image(page);
+  await commande(page, 'd\n2');
+  await image(page);
+  assert.equal(await annonce(page), "L'entier 2 appartient à l'ensemble : vrai Ensemble courant : [ 1 2 3 ], tête 3.");
+  await commande(page, 'b\n9');
+  await image(page);
+  assert.equal(await annonce(page), 'Ensemble courant : [ 1 2 3 9 ], tête 9. 1 maillon nouveau.');
+  await page.evaluate(() => {
+    window.annonces = [];
+    new MutationObserver(() => window.annonces.push(document.getElementById('annonce').textContent))
+      .observe(document.getElementById('annonce'), { childList: true, characterData: true, subtree: true });
+  });
+  await page.evaluate((t) => {
+    const donnees = new DataTransfer();
+    donnees.setData('text/plain', t);
+    document.querySelector('#console textarea').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: donnees, bubbles: true, cancelable: true }));
+  }, `${'b\n7\nc\n7\n'.repeat(300)}k\n`);
+  await page.waitForFunction(() => window.uens.sortie().split('Cardinalite').length === 2 && window.uens.sortie().endsWith('Choix :'));
+  await image(page);
+  await image(page);
+  assert.deepEqual(await page.evaluate(() => window.annonces),
+    ["Informations sur l'ensemble courant : Ensemble vide : faux Cardinalite : 4 Ensemble courant : [ 1 2 3 9 ], tête 9."]);
+  await contexte.close();
+});

@@ -287,3 +287,48 @@ test('Escape leads out of the terminal to the buttons, and Tab walks them', asyn
   assert.equal((await affiche(page)).length, 50);
   await page.close();
 });
+
+// A long script: a round of commands many times over, then q.
+const longScript = `${'i\nb\n7\nc\n7\nk\nd\n9\nh\n'.repeat(4000)}q\n`;
+
+// Ctrl-C, or the stop button, during a long script.
+const interruptions = [
+  { nom: 'Ctrl-C in the terminal during a long paste', donner: (page) => coller(page, longScript),
+    arreter: (page) => page.keyboard.press('Control+C') },
+  { nom: 'the stop button during a dropped script', donner: (page) => deposer(page, Buffer.from(longScript)),
+    arreter: (page) => page.click('#arreter') },
+];
+
+for (const { nom, donner, arreter } of interruptions) {
+  test(`${nom} ends the session with status 130, its output kept`, async () => {
+    const page = await ouvrir();
+    await donner(page);
+    await page.waitForSelector('#arreter', { state: 'visible' });
+    await page.waitForFunction(() => window.uens.sortie().split('Cardinalite').length > 20);
+    await arreter(page);
+    await page.waitForFunction(() => window.uens.termine, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.uens.statut), 130);
+    assert.match(await page.textContent('#message'), /interrompu.*130/);
+    const coupee = await sortie(page);
+    assert.ok(ecrans(coupee) < 4000 * 7, 'the script ran to its end');
+    await page.waitForTimeout(200);  // nothing more comes once interrupted
+    assert.equal(await sortie(page), coupee);
+    assert.equal(await page.isHidden('#arreter'), true);
+    assert.equal(await page.isVisible('#relancer'), true);
+    await page.click('#relancer');
+    await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :') && !window.uens.termine);
+    await commande(page, 'i');
+    assert.equal((await affiche(page)).length, 50);
+    await page.close();
+  });
+}
+
+test('Ctrl-C at the prompt ends the session and shows ^C', async () => {
+  const page = await ouvrir();
+  await page.keyboard.type('b');
+  await page.keyboard.press('Control+C');
+  await page.waitForFunction(() => window.uens.termine);
+  assert.equal(await page.evaluate(() => window.uens.statut), 130);
+  assert.match(await page.textContent('#console .xterm-rows'), /Choix :\s*b\^C/);
+  await page.close();
+});

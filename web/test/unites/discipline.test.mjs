@@ -181,3 +181,51 @@ test('thousands of blocks, read while more come, are read in order', async () =>
   lus.push(...await lireTout(entree));
   assert.deepEqual(lus, lignes.flatMap((l) => l.split('\r').slice(0, 2).map((x) => `${x}\n`)));
 });
+
+// Whether a read is still pending once the others have had their turn.
+async function enSuspens(lecture) {
+  const suspens = Symbol('pending');
+  return (await Promise.race([lecture, new Promise((r) => {
+    setTimeout(() => r(suspens), 50);
+  })])) === suspens;
+}
+
+const interruptions = [
+  { nom: 'at a waiting read', avant: [], echo: 'ab^C\r\n^C\r\n' },
+  { nom: 'with a script not yet read', avant: ['script'], echo: 'ab^C\r\n^C\r\n' },
+  // Once the input has ended, only the interrupt is taken.
+  { nom: 'after Ctrl-D, while the program reads what came before it', avant: ['script', '\x04'],
+    echo: '^C\r\n^C\r\n' },
+];
+
+for (const { nom, avant, echo } of interruptions) {
+  test(`Ctrl-C ${nom}: echoed, said once, and the program never reads again`, async () => {
+    const { entree, ecrits } = discipline();
+    let dits = 0;
+    entree.surInterruption = () => ++dits;
+    for (const quoi of avant) {
+      if (quoi === 'script') entree.charger(octetsDe('i\nk\n'));
+      else entree.taper(quoi);
+    }
+    const lecture = programme(64)(entree);
+    entree.taper('ab\x03cd');
+    entree.taper('\x03');
+    assert.equal(dits, 1);
+    assert.equal(entree.enCours, false);
+    assert.equal(ecrits.slice(-2).join(''), echo);
+    if (avant.length === 0) assert.equal(await enSuspens(lecture), true);
+    assert.equal(await enSuspens(programme(64)(entree)), true, 'a read after the interrupt returned');
+  });
+}
+
+test('a script waiting is in course until the program has read it all', async () => {
+  const { entree } = discipline();
+  assert.equal(entree.enCours, false);
+  entree.charger(octetsDe('i\nk\n'));
+  assert.equal(entree.enCours, true);
+  const lire = programme(64);
+  assert.equal(await lire(entree), 'i\n');
+  assert.equal(entree.enCours, true);
+  assert.equal(await lire(entree), 'k\n');
+  assert.equal(entree.enCours, false);
+});
