@@ -8,6 +8,7 @@
 import { dessiner, resume } from './dessin.js';
 import { lecteur } from './memoire.js';
 import { activer } from './boutons.js';
+import { enregistrerSvg, enregistrerPng } from './export.js';
 
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
@@ -48,7 +49,7 @@ const ELEMENTS = {
   panneau: 'dessin', titre: 'dessin-titre', passe: 'passe', revenir: 'ecran-revenir',
   courant: 'anneau', operande: 'operande', figureOperande: 'figure-operande', cadre: 'cadre', resume: 'resume',
   numero: 'ecran-numero', precedent: 'ecran-precedent', suivant: 'ecran-suivant', dernier: 'ecran-dernier',
-  adresses: 'adresses', enregistrer: 'enregistrer',
+  adresses: 'adresses', enregistrer: 'enregistrer', enregistrerPng: 'enregistrer-png',
 };
 const TITRE_COURANT = "L'anneau de l'ensemble courant";
 
@@ -68,7 +69,8 @@ export class historique {
       this.el.adresses.setAttribute('aria-pressed', String(this.adresses));
       this.prevoir();
     });
-    this.el.enregistrer.addEventListener('click', () => this.enregistrer());
+    this.el.enregistrer.addEventListener('click', () => this.enregistrer(enregistrerSvg));
+    this.el.enregistrerPng.addEventListener('click', () => this.enregistrer(enregistrerPng));
     // The frame's size, kept from here rather than read for each screen,
     // which would lay the whole page out again each time.
     this.largeur = 0;
@@ -179,19 +181,11 @@ export class historique {
     if (haut < cadre.top || bas > cadre.bottom) this.el.cadre.scrollTop += (haut + bas - cadre.top - cadre.bottom) / 2;
   }
 
-  // Saves the drawing shown as a file that stands alone, with its styles.
-  enregistrer() {
-    const copie = this.el.courant.cloneNode(true);
-    copie.removeAttribute('aria-describedby');  // the page's summary is not in the file
-    const feuille = [...document.styleSheets].find((f) => f.href?.endsWith('/dessin.css'));
-    const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
-    style.textContent = feuille ? [...feuille.cssRules].map((r) => r.cssText).join('\n') : '';
-    copie.prepend(style);
-    const fichier = new Blob([new XMLSerializer().serializeToString(copie)], { type: 'image/svg+xml' });
-    const lien = document.createElement('a');
-    lien.href = URL.createObjectURL(fichier);
-    lien.download = `anneau-ecran-${this.indice + 1}.svg`;
-    lien.click();
-    URL.revokeObjectURL(lien.href);
+  // Saves the drawing shown, with the second set when it is shown, by
+  // enregistreur(courant, operande, name).
+  enregistrer(enregistreur) {
+    this.dessiner();  // as it stands, not as it stood at the last frame
+    const operande = this.el.figureOperande.hidden ? null : this.el.operande;
+    return enregistreur(this.el.courant, operande, `anneau-ecran-${this.oublies + this.indice + 1}`);
   }
 }
