@@ -41,9 +41,31 @@ function element(nom, attributs, parent) {
   return e;
 }
 
+// Each text's font size and anchor by its class, as dessin.css sets them,
+// so that the picture can be sized to its texts without a layout.
+const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, reste: 11, compact: 12 };
+const ANCRES = { nom: 'end', compact: 'start' };
+const CHASSE = { compact: 0.55 };  // a character's width for its size: sans-serif, else monospace
+
+// What the texts drawn since the start of a drawing take: { x0, y0, x1, y1 }.
+let etendue = null;
+
+// Widens etendue to a text of n characters centred on y, anchored at x.
+function occuper(x, y, classe, n) {
+  const nom = classe.split(' ')[0];
+  const taille = TAILLES[nom] ?? 13;
+  const l = n * taille * (CHASSE[nom] ?? 0.62);
+  const debut = { start: x, end: x - l }[ANCRES[nom]] ?? x - l / 2;
+  etendue.x0 = Math.min(etendue.x0, debut);
+  etendue.x1 = Math.max(etendue.x1, debut + l);
+  etendue.y0 = Math.min(etendue.y0, y - taille * 0.6);
+  etendue.y1 = Math.max(etendue.y1, y + taille * 0.6);
+}
+
 function texte(parent, x, y, classe, contenu) {
   const t = element('text', { x, y, class: classe }, parent);
   t.textContent = contenu;
+  occuper(x, y, classe, contenu.length);
   return t;
 }
 
@@ -210,8 +232,11 @@ function coupe(parent, p, sorte, place) {
 // What stands for the nodes that a compact drawing leaves out.
 function reste(parent, x, y, n) {
   const t = element('text', { x, y, class: 'reste' }, parent);
-  element('tspan', { x, dy: -7 }, t).textContent = `… ${n - 3} autres maillons …`;
-  element('tspan', { x, dy: 14 }, t).textContent = `(${n} en tout)`;
+  const [ligne1, ligne2] = [`… ${n - 3} autres maillons …`, `(${n} en tout)`];
+  element('tspan', { x, dy: -7 }, t).textContent = ligne1;
+  element('tspan', { x, dy: 14 }, t).textContent = ligne2;
+  occuper(x, y - 7, 'reste', ligne1.length);
+  occuper(x, y + 7, 'reste', ligne2.length);
 }
 
 // The handle: a variable box named nom holding the head's address (shown
@@ -264,6 +289,7 @@ export function resume(vue, nom, court = false) {
 // the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
   svg.replaceChildren();
+  etendue = { x0: 0, y0: 0, x1: 0, y1: 0 };
   const echelle = options.echelle ?? 1;
   const n = vue.taille;
   const champ = options.adresses && n > 0 ? largeurChamp(vue.noeuds) : 0;
@@ -310,13 +336,12 @@ function compacte(n, utile) {
   return { places: 6, colonnes: 2, place: (i) => ({ 0: 0, [n - 2]: 4, [n - 1]: 5 }[i]) };
 }
 
-// Sizes the picture to the plan's extent, widened to whatever is drawn
+// Sizes the picture to the plan's extent, widened to the texts drawn
 // beyond it, so that no label is cut off.
 function cadrer(svg, largeur, hauteur, echelle) {
-  const b = svg.getBBox();
-  const [x0, y0] = [Math.min(0, b.x - BORD_IMAGE), Math.min(0, b.y - BORD_IMAGE)];
-  const l = Math.max(largeur, b.x + b.width + BORD_IMAGE) - x0;
-  const h = Math.max(hauteur, b.y + b.height + BORD_IMAGE) - y0;
+  const [x0, y0] = [Math.min(0, etendue.x0 - BORD_IMAGE), Math.min(0, etendue.y0 - BORD_IMAGE)];
+  const l = Math.max(largeur, etendue.x1 + BORD_IMAGE) - x0;
+  const h = Math.max(hauteur, etendue.y1 + BORD_IMAGE) - y0;
   svg.setAttribute('viewBox', `${x0} ${y0} ${l} ${h}`);
   svg.setAttribute('width', l * echelle);
   svg.setAttribute('height', h * echelle);

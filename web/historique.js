@@ -12,6 +12,7 @@ import { enregistrerSvg, enregistrerPng } from './export.js';
 
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
+const PART_DESSIN = 4;  // while a script runs, drawing takes no more than a quarter of the time
 
 function nouveaux(v) {
   const k = v.noeuds.filter((m) => m.nouveau).length;
@@ -89,6 +90,7 @@ export class historique {
     this.ecrans = [];
     this.oublies = 0;  // screens dropped from the start
     this.indice = -1;
+    this.prochain = 0;
     this.lecteur.vider();
     this.marquerPasse(null);
   }
@@ -138,15 +140,23 @@ export class historique {
     this.el.passe.hidden = !titre;
   }
 
-  // Draws the screen shown at the next frame, once however often asked.
+  // Draws the screen shown at the next frame, once however often asked;
+  // while espacer() says a script runs, a large drawing skips frames.
   prevoir() {
     if (this.prevu || !this.ecrans.length) return;
     this.prevu = true;
-    requestAnimationFrame(() => {
+    const image = () => {
+      if (this.espacer?.() && performance.now() < this.prochain) {
+        requestAnimationFrame(image);
+        return;
+      }
       this.prevu = false;
+      const debut = performance.now();
       this.dessiner();
+      this.prochain = debut + PART_DESSIN * (performance.now() - debut);
       this.apresImage?.();
-    });
+    };
+    requestAnimationFrame(image);
   }
 
   dessiner() {

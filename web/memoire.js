@@ -1,37 +1,42 @@
 // The rings read from the program's memory through the module's exports:
 // the current set and the second set that a command read, node by node,
 // each with its address, its value and the links that it holds, and what
-// changed since the screen before.
+// changed since the screen before. Each screen's rings are kept as they were
+// read; what the drawing needs of them is worked out only for a screen that
+// is shown.
 
 const PLEIN = 200;  // past this many nodes a ring is drawn compact
 
 // The addresses of a ring's nodes in display order, from the head's prec to
-// the head, walking prec as the display does, and their values.
+// the head, walking prec as the display does, their values and the nodes
+// their suiv links point at. Each node's prec is the next one in that order.
 export function parcourir(module, quel) {
   const tete = module._uens_tete(quel) >>> 0;
   const ordre = [];
   const valeurs = [];
-  if (tete === 0) return { ordre, valeurs };
+  const suivs = [];
+  if (tete === 0) return { ordre, valeurs, suivs };
   let m = tete;
   do {
     m = module._uens_prec(m) >>> 0;
     ordre.push(m);
     valeurs.push(module._uens_val(m));
+    suivs.push(module._uens_suiv(m) >>> 0);
   } while (m !== tete);
-  return { ordre, valeurs };
+  return { ordre, valeurs, suivs };
 }
 
 // What the drawing shows of a ring walked as above: each node drawn with the
 // links that it holds, and which of them did not exist before (by address:
 // avant is the set of the addresses that the previous screen's ring held).
-export function vue(module, anneau, avant) {
+export function vue(anneau, avant) {
   const n = anneau.ordre.length;
   const index = new Map(anneau.ordre.map((adr, i) => [adr, i]));
   const dessines = n > PLEIN ? [0, n - 2, n - 1] : [...Array(n).keys()];
   const noeuds = dessines.map((i) => {
     const adr = anneau.ordre[i];
-    const prec = module._uens_prec(adr) >>> 0;
-    const suiv = module._uens_suiv(adr) >>> 0;
+    const prec = anneau.ordre[(i + 1) % n];
+    const suiv = anneau.suivs[i];
     return { i, adr, prec, suiv, iPrec: index.get(prec), iSuiv: index.get(suiv), val: anneau.valeurs[i],
       tete: i === n - 1, nouveau: !avant.has(adr), ancienneTete: false };
   });
@@ -51,6 +56,40 @@ function retrait(v, avant) {
     entre: n > 2 ? [avant.valeurs[(k + n - 1) % n], avant.valeurs[(k + 1) % n]] : [] };
 }
 
+// A screen: its rings as read, and the views of them worked out at the
+// first need, the current ring's compared with the ring before.
+class ecran {
+  constructor(anneau, avant, autre) {
+    this.anneau = anneau;
+    this.avant = avant;
+    this.autre = autre;
+    this.vues = null;
+  }
+
+  get courant() {
+    return this.voir().courant;
+  }
+
+  // null when the command read no second set.
+  get operande() {
+    return this.voir().operande;
+  }
+
+  voir() {
+    if (this.vues) return this.vues;
+    const courant = vue(this.anneau, new Set(this.avant.ordre));
+    courant.retire = retrait(courant, this.avant);
+    delete courant.index;
+    let operande = null;
+    if (this.autre) {
+      operande = vue(this.autre, new Set());
+      delete operande.index;
+    }
+    this.vues = { courant, operande };
+    return this.vues;
+  }
+}
+
 // A session's screens read one after the other: each compared with the ring
 // of the one before, and the second set kept only when the command read one.
 export class lecteur {
@@ -60,25 +99,18 @@ export class lecteur {
 
   // A new session: nothing read yet.
   vider() {
-    this.avant = { ordre: [], valeurs: [], adresses: new Set() };
+    this.avant = { ordre: [], valeurs: [], suivs: [] };
     this.autresLus = 0;
   }
 
-  // The screen that the program has just written: { courant, operande },
-  // operande null when the command read no second set.
+  // The screen that the program has just written: { courant, operande }.
   ecran(module) {
     const anneau = parcourir(module, 0);
-    const courant = vue(module, anneau, this.avant.adresses);
-    courant.retire = retrait(courant, this.avant);
-    delete courant.index;
     const autresLus = module._uens_autres_lus();
-    let operande = null;
-    if (autresLus !== this.autresLus) {
-      operande = vue(module, parcourir(module, 1), new Set());
-      delete operande.index;
-    }
+    const autre = autresLus === this.autresLus ? null : parcourir(module, 1);
     this.autresLus = autresLus;
-    this.avant = { ...anneau, adresses: new Set(anneau.ordre) };
-    return { courant, operande };
+    const e = new ecran(anneau, this.avant, autre);
+    this.avant = anneau;
+    return e;
   }
 }

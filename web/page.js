@@ -87,6 +87,7 @@ async function demarrer(octetsScript) {
   annonces.vider();
   entree.surInterruption = () => vue() && interrompu();
   // After each screen drawn, the last one is said, unless more input waits.
+  ecrans.espacer = () => entree.enCours;
   ecrans.apresImage = () => vue() && !entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
   script.suivre(entree);
   let module;

@@ -210,7 +210,7 @@ test('the links drawn are those that the nodes hold, not those that the display 
       8: { prec: 16, suiv: 24, val: 1 }, 16: { prec: 24, suiv: 24, val: 2 }, 24: { prec: 8, suiv: 16, val: 3 } };
     const memoire = { _uens_tete: () => 24, _uens_prec: (m) => noeuds[m].prec, _uens_suiv: (m) => noeuds[m].suiv,
       _uens_val: (m) => noeuds[m].val };
-    const anneau = vue(memoire, parcourir(memoire, 0), new Set());
+    const anneau = vue(parcourir(memoire, 0), new Set());
     dessiner(document.getElementById('anneau'), anneau, { largeur: 600, nom: 'e', titre: 'Essai' });
   });
   const dessin = await lire(page, 'courant');

@@ -57,8 +57,9 @@ for (const { nom, adresses, valeurs } of parcours) {
   test(`walked in display order: ${nom}`, () => {
     const m = new memoire();
     m.ranger(0, adresses, valeurs);
-    assert.deepEqual(parcourir(m.module, 0), { ordre: adresses, valeurs });
-    assert.deepEqual(parcourir(m.module, 1), { ordre: [], valeurs: [] });
+    const suivs = adresses.map((_, i) => adresses[(i + adresses.length - 1) % adresses.length]);
+    assert.deepEqual(parcourir(m.module, 0), { ordre: adresses, valeurs, suivs });
+    assert.deepEqual(parcourir(m.module, 1), { ordre: [], valeurs: [], suivs: [] });
   });
 }
 
@@ -66,7 +67,7 @@ test('each node drawn holds its own links, by display index, even where they bre
   const m = new memoire();
   m.ranger(0, [8, 16, 24], [1, 2, 3]);
   m.noeuds.get(16).suiv = 24;
-  const v = vue(m.module, parcourir(m.module, 0), new Set([16]));
+  const v = vue(parcourir(m.module, 0), new Set([16]));
   assert.deepEqual(v.noeuds.map(({ i, adr, prec, suiv, iPrec, iSuiv, val, tete, nouveau }) =>
     ({ i, adr, prec, suiv, iPrec, iSuiv, val, tete, nouveau })), [
     { i: 0, adr: 8, prec: 16, suiv: 24, iPrec: 1, iSuiv: 2, val: 1, tete: false, nouveau: true },
@@ -89,7 +90,7 @@ for (const { n, compact, dessines } of tailles) {
     const m = new memoire();
     const adresses = adressesDe(n);
     m.ranger(0, adresses, adresses.map((_, i) => i));
-    const v = vue(m.module, parcourir(m.module, 0), new Set());
+    const v = vue(parcourir(m.module, 0), new Set());
     assert.equal(v.taille, n);
     assert.equal(v.compact, compact);
     assert.deepEqual(v.noeuds.map((x) => x.i), dessines);
