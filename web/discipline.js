@@ -72,9 +72,9 @@ export class ligne {
     this.interrompu = false;
     this.surInterruption = null;
   }
-  // Whether input sent waits for the program to read it.
+  // Whether input sent waits for the program to read it, Ctrl-D or not.
   get enCours() {
-    return this.attente.taille > 0 && !this.fin;
+    return this.attente.taille > 0;
   }
   envoyer(octets, aEchoer) {
     this.envoyes.push(octets);

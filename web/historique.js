@@ -12,7 +12,7 @@ import { enregistrerSvg, enregistrerPng } from './export.js';
 
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
-const PART_DESSIN = 4;  // while a script runs, drawing takes no more than a quarter of the time
+const PART_DESSIN = 10;  // while a script runs, drawing takes no more than a tenth of the time
 
 function nouveaux(v) {
   const k = v.noeuds.filter((m) => m.nouveau).length;

@@ -109,7 +109,7 @@ async function demarrer(octetsScript) {
         if (vue()) ecrans.ecran(module);
       },
       uensFin(statut) {
-        entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
+        entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
         if (!vue()) return;
         Object.assign(window.uens, { termine: true, statut });
         etat(`Le programme est terminé (statut ${statut}).`);
