@@ -36,6 +36,8 @@ for f in bin/uens include/ens_dch.h "$libdir/pkgconfig/ens_dch.pc" "$libdir/cmak
   [ -f "$racine/$f" ] || echouer "not in the tarball: $f"
 done
 
+pages_des_noms "$racine/share/man" "$racine/include/ens_dch.h"
+
 sortie=$(printf 'i\nk\nq\n' | env -u LD_LIBRARY_PATH "$racine/bin/uens") || echouer "uens from the tarball failed"
 grep -q '^Cardinalite : 50$' <<<"$sortie" || echouer "uens from the tarball: unexpected output"
 consommer archive "$racine"

@@ -68,3 +68,25 @@ page_man() {
   avertissements=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null) || echouer "man failed on $1"
   [ -z "$avertissements" ] || echouer "$1: $avertissements"
 }
+
+# noms_publics HEADER: the functions and types that the header declares at
+# file or namespace scope, one a line; the operators aside.
+noms_publics() {
+  {
+    sed -n -E 's/^(ENS_DCH_RESULTAT )?[a-z_:]+[*&]? ([a-z_]+)\(.*/\2/p' "$1"
+    sed -n -E 's/^(struct|class|enum class|typedef [a-z ]+\*?|using) ([a-z_]+)( .*|;)$/\2/p' "$1"
+  } | LC_ALL=C sort -u
+}
+
+# pages_des_noms MANDIR HEADER: man 3 NAME, for every public name of the
+# header, finds the library's page through a link beside it.
+pages_des_noms() {
+  local nom trouve page
+  for nom in $(noms_publics "$2"); do
+    [ -L "$1/man3/$nom.3.gz" ] || echouer "no link $1/man3/$nom.3.gz"
+    trouve=$(MANPATH=$1 man -w 3 "$nom" 2>&1) || echouer "man 3 $nom: $trouve"
+    [ "$trouve" = "$1/man3/ens_dch.3.gz" ] || echouer "man 3 $nom finds $trouve"
+  done
+  page=$(MANPATH=$1 MANWIDTH=80 man 3 ins 2>&1) || echouer "man 3 ins: $page"
+  [[ $page == "ENS_DCH(3) "* ]] || echouer "man 3 ins shows ${page%%$'\n'*}"
+}

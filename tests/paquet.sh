@@ -41,7 +41,7 @@ done
 tient uens '^\./usr/bin/uens$'
 tient uens '^\./usr/share/man/man1/uens\.1\.gz$'
 for f in '/include/ens_dch\.h$' '/libens_dch\.(a|so)$' '/ens_dchConfig\.cmake$' '/ens_dchTargets\.cmake$' \
-  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$'; do
+  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$' '/man3/ins\.3\.gz$'; do
   tient libens-dch-dev "$f"
 done
 ! contenu uens | grep -q -E 'include|/lib/' || echouer "uens holds development files"
@@ -85,5 +85,6 @@ done
 ! readelf -S -W "$programme" | grep -q ' \.symtab ' || echouer "uens: not stripped"
 
 page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
+pages_des_noms "$racine/usr/share/man" "$racine/usr/include/ens_dch.h"
 consommer paquet "$racine/usr"
 echo "packages ${attendus[*]}: uens depends on $(dpkg-deb -f "$(deb uens)" Depends)"
