@@ -86,5 +86,14 @@ done
 
 page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
 pages_des_noms "$racine/usr/share/man" "$racine/usr/include/ens_dch.h"
+# The packages' pkg-config file names /usr, where they put everything, so
+# that its flags name the system's folders as the system does; the
+# consumers built here find the unpacked files by moving that prefix.
+pc_paquet=$(dirname "$(find "$racine" -name ens_dch.pc)")
+read -r -a drapeaux <<<"$(PKG_CONFIG_PATH=$pc_paquet PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 pkg-config --cflags ens_dch)"
+[ "${drapeaux[*]}" = -I/usr/include ] || echouer "pkg-config --cflags ens_dch: ${drapeaux[*]}"
+libdir_paquet=$(PKG_CONFIG_PATH=$pc_paquet pkg-config --variable=libdir ens_dch)
+[ "$libdir_paquet" = "$(dirname "${pc_paquet#"$racine"}")" ] || echouer "pkg-config --variable=libdir ens_dch: $libdir_paquet"
+pc_options=(--define-variable=prefix="$racine/usr")
 consommer paquet "$racine/usr"
 echo "packages ${attendus[*]}: uens depends on $(dpkg-deb -f "$(deb uens)" Depends)"
