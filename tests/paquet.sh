@@ -15,7 +15,8 @@ trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=consommer.sh
 . "$source/tests/consommer.sh"
 
-cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
+# Under a umask that lets the group write, which the packages' modes ignore.
+(umask 0002 && cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 partagee=$(sed -n "s/^BUILD_SHARED_LIBS:[A-Z]*=//p" "$build/CMakeCache.txt")
 attendus=(libens-dch-dev uens)
@@ -47,6 +48,10 @@ done
 ! contenu uens | grep -q -E 'include|/lib/' || echouer "uens holds development files"
 ! contenu libens-dch-dev | grep -q -E '/bin/|\.so\.' || echouer "libens-dch-dev holds run-time files"
 [ -z "$(find "$racine/usr/share/man" -type f ! -name '*.gz')" ] || echouer "an uncompressed manual page"
+for paquet in "${attendus[@]}"; do
+  autres_modes=$(dpkg-deb -c "$(deb "$paquet")" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/')
+  [ -z "$autres_modes" ] || echouer "$paquet: modes: $autres_modes"
+done
 for section in uens:education libens-dch-dev:libdevel; do
   [ "$(dpkg-deb -f "$(deb "${section%%:*}")" Section)" = "${section#*:}" ] || echouer "$section: section"
 done
