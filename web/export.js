@@ -126,8 +126,8 @@ export function image(courant, operande) {
   racine.appendChild(cle.g);
   largeur = Math.ceil(Math.max(largeur, Number(courant.getAttribute('width')), cle.largeur) + 2 * MARGE);
   const hauteur = Math.ceil(y + cle.hauteur + MARGE);
-  for (const [cle2, valeur] of [['width', largeur], ['height', hauteur], ['viewBox', `0 0 ${largeur} ${hauteur}`]]) {
-    racine.setAttribute(cle2, valeur);
+  for (const [nom, valeur] of [['width', largeur], ['height', hauteur], ['viewBox', `0 0 ${largeur} ${hauteur}`]]) {
+    racine.setAttribute(nom, valeur);
   }
   fond.setAttribute('width', largeur);
   fond.setAttribute('height', hauteur);
