@@ -289,6 +289,11 @@ std::optional<std::string> trouver_programme(std::string_view nom) {
 }
 
 issue executer(const programme& p, std::string_view entree, const limites& l) {
+  // A program that stops reading its input is reported, not a reason to die.
+  static const bool sigpipe_ignore = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)sigpipe_ignore;
+  // Once interrupted, no child more.
+  if (signal_note() != 0) throw interrompu();
   arguments lanceur = preparer(p, l);
   const descripteur nul(open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (!nul.ouvert()) throw lancement_impossible(std::string("/dev/null: ") + std::strerror(errno));

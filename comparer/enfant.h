@@ -47,6 +47,7 @@ class interrompu : public std::exception {
 // be executed.
 std::optional<std::string> trouver_programme(std::string_view nom);
 
-// Effects: runs p on entree within l. Returns: what it wrote and how it
-// ended. Throws: lancement_impossible, interrompu.
+// Effects: runs p on entree within l; from the first call on, SIGPIPE is
+// ignored. Returns: what it wrote and how it ended. Throws:
+// lancement_impossible, interrompu.
 issue executer(const programme& p, std::string_view entree, const limites& l);

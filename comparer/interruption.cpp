@@ -37,7 +37,11 @@ bool intercepter_interruptions() {
   action.sa_handler = noter;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  return std::ranges::all_of(signaux, [&action](int s) { return sigaction(s, &action, nullptr) == 0; });
+  // A signal ignored from the start, as nohup ignores SIGHUP, stays ignored.
+  return std::ranges::all_of(signaux, [&action](int s) {
+    struct sigaction avant {};
+    return sigaction(s, nullptr, &avant) == 0 && (avant.sa_handler == SIG_IGN || sigaction(s, &action, nullptr) == 0);
+  });
 }
 
 int descripteur_d_interruption() noexcept { return tube[0]; }

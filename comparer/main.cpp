@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <span>
@@ -86,8 +85,6 @@ int main(int argc, char** argv) {
   const std::span<char*> mots(argv, static_cast<std::size_t>(argc));
   if (est_lanceur(mots)) lancer(mots);
   ouvrir_les_standards();
-  // A program that stops reading its input is reported, not a reason to die.
-  std::signal(SIGPIPE, SIG_IGN);
   const lecture_arguments a = lire_arguments(std::span<const char* const>(mots.subspan(1)));
   if (a.erreur) return refuser(*a.erreur + '\n' + usage);
   if (a.r.aide) {

@@ -112,13 +112,16 @@ std::string ligne_marquee(std::string_view texte, std::size_t ligne, std::size_t
   l += visible(texte.substr(octet, b - octet));
   if (b < fin) l += "...";
   const bool finit_la_sortie = fin == texte.size() && (fin == debut || texte[fin - 1] != '\n');
-  if (finit_la_sortie) l += (l.empty() ? "" : " ") + std::string(fin_de_la_sortie);
+  if (finit_la_sortie && b == fin) l += (l.empty() ? "" : " ") + std::string(fin_de_la_sortie);
   const std::size_t sous = colonne + (octet == texte.size() && colonne > 0 ? 1 : 0);
   return ligne_numerotee(ligne, l) + std::string(marge(ligne).size() + sous, ' ') + "^\n";
 }
 
-std::string seconde_ligne_du_statut(const essai& e) {
-  if (e.obtenu.f != fin::statut || e.obtenu.code == e.attendu.code) return "";
+// What the kind's line leaves unsaid: another exit status as well, or the
+// output that a program stopped from outside never wrote.
+std::string seconde_ligne(const essai& e) {
+  if (e.obtenu.f != fin::statut) return "Ce qu'il n'avait pas encore vide de ses tampons est perdu.\n";
+  if (e.e->g != genre::sortie || e.obtenu.code == e.attendu.code) return "";
   return "Il finit aussi avec le statut " + std::to_string(e.obtenu.code) + ", la reference avec le statut " +
          std::to_string(e.attendu.code) + ".\n";
 }
@@ -165,7 +168,7 @@ std::string entree_la_plus_courte(const constat& c) {
 
 std::string sorties(const essai& e) {
   if (e.attendu.sortie == e.obtenu.sortie) {
-    return "Les sorties sont les memes (" + std::to_string(e.attendu.sortie.size()) + " octets).\n";
+    return "Les sorties sont les memes (" + pluriel(e.attendu.sortie.size(), "octet") + ").\n";
   }
   return autour(e.attendu.sortie, e.obtenu.sortie, e.e->octet);
 }
@@ -298,6 +301,6 @@ std::string accord(std::uint64_t sessions) {
 }
 
 std::string rapport(const constat& c) {
-  return "Difference a la session " + std::to_string(c.session) + " : " + quoi(c) + "\n" +
-         seconde_ligne_du_statut(c.e) + "\n" + entree_la_plus_courte(c) + "\n" + sorties(c.e);
+  return "Difference a la session " + std::to_string(c.session) + " : " + quoi(c) + "\n" + seconde_ligne(c.e) + "\n" +
+         entree_la_plus_courte(c) + "\n" + sorties(c.e);
 }
