@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,14 +63,16 @@ INSTANTIATE_TEST_SUITE_P(Parallele, PremierVrai,
 
 TEST(Parallele, UneExceptionRevientEtArreteLaDistribution) {
   std::atomic<std::size_t> appels{0};
+  // Each call long enough that the others could not get far meanwhile.
   EXPECT_THROW(premier_vrai(10000, 4,
                             [&](std::size_t i) {
                               ++appels;
                               if (i == 5) throw std::runtime_error("essai");
+                              std::this_thread::sleep_for(std::chrono::microseconds(200));
                               return false;
                             }),
                std::runtime_error);
-  EXPECT_LT(appels.load(), 10000U);
+  EXPECT_LT(appels.load(), 100U);
 }
 
 TEST(Parallele, AuMoinsUnFil) { EXPECT_GE(fils_disponibles(), 1U); }
