@@ -123,7 +123,10 @@ std::string corps(generateur& g) {
   if (forme < 16) return commandes(g, 100 + g.tirer(200));
   if (forme < 18) return en_crlf(commandes(g, 1 + g.tirer(30)));
   const std::uint64_t insertions = 60 + g.tirer(240);
-  return grande(g, insertions + 20 + g.tirer(80), insertions) + commandes(g, g.tirer(10));
+  // One draw after the other: the operands of + would be drawn in either order.
+  std::string s = grande(g, insertions + 20 + g.tirer(80), insertions);
+  s += commandes(g, g.tirer(10));
+  return s;
 }
 
 // Effects: ends s with q, with text after it, or anywhere without q.

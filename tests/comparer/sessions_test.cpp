@@ -28,6 +28,21 @@ TEST(Sessions, LesMemesOctetsPourLaMemeGraineEtLeMemeNumero) {
   EXPECT_NE(session(7, 1), session(7, 2));
 }
 
+// The same bytes with every compiler and standard library, so that a seed
+// given in a report makes the same sessions anywhere: the FNV-1a hash of
+// the first 300 sessions of seed 1, each ended by a zero byte.
+TEST(Sessions, LesMemesOctetsPartout) {
+  std::uint64_t h = 14695981039346656037U;
+  for (std::uint64_t i = 1; i <= 300; ++i) {
+    const std::string s = session(1, i) + '\0';
+    for (const char c : s) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 1099511628211U;
+    }
+  }
+  EXPECT_EQ(h, 1805017138103613859U);
+}
+
 TEST(Sessions, ToutesAdmissibles) {
   for (const std::string& s : mille(1)) EXPECT_TRUE(admissible(s)) << s;
 }
