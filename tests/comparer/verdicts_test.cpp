@@ -149,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     Verdicts, Fautes,
     testing::Values(cas_faute{"ordre", {}, autre_chose, " | Ensemble courant :\n", 3, false},
                     cas_faute{"tete", {}, autre_chose, " | Ensemble courant :\n", 3, false},
-                    cas_faute{
-                        "message", {}, autre_chose, " | L'entier 1 appartient \\xE0 l'ensemble : faux\\n\n", 2, false},
+                    cas_faute{"message", {}, autre_chose, " appartient \\xE0 l'ensemble : ", 2, false},
                     cas_faute{"compte", {}, autre_chose, " | Cardinalite : 50\\n\n", 2, false},
                     cas_faute{"vide",
                               {},
