@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <span>
@@ -76,6 +77,9 @@ int verifier(const reglages& r, programme p) {
     return refuser(std::string("impossible de lancer le programme : ") + e.what());
   } catch (const interrompu&) {
     finir_par_le_signal_note();
+  } catch (const std::exception& e) {
+    // A thread or memory that the checker itself could not have.
+    return refuser(e.what());
   }
 }
 
