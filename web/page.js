@@ -5,6 +5,7 @@
 import { Terminal } from './xterm.mjs';
 import { historique } from './historique.js';
 import { ligne } from './discipline.js';
+import { journal } from './journal.js';
 import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
 import { texte } from './octets.js';
 
@@ -67,13 +68,13 @@ function echec(raison) {
 }
 
 async function demarrer(script) {
-  const sortie = [];
+  const sortie = new journal();
   const entree = new ligne(terminal);
   session?.arreter();
   session = entree;
   // A session that a new one has replaced ends unseen.
   const vue = () => session === entree;
-  window.crochetUens({ sortie: () => sortie.join('') });
+  window.crochetUens({ sortie: () => sortie.texte(), octets: () => sortie.octets });
   etat('Chargement du programme…');
   relancer.hidden = true;
   terminal.reset();
@@ -82,9 +83,8 @@ async function demarrer(script) {
   try {
     module = await creerUens({
       uensEcrire(octets) {
-        const t = texte(octets);
-        sortie.push(t);
-        if (vue()) terminal.write(t);
+        sortie.ajouter(octets);
+        if (vue()) terminal.write(texte(octets));
       },
       uensErreur: (octets) => vue() && terminal.write(texte(octets)),
       uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
