@@ -22,6 +22,23 @@ const terminal = new Terminal({
 const boite = document.getElementById('console');
 terminal.open(boite);
 terminal.focus();
+
+// After each key, the terminal reads out what comes next, up to 20 lines
+// and then a message that there is more; but it counts lines by their line
+// feeds, so that a long line would grow what it reads out, and the time to
+// update it at every frame, without bound. That text stops at what 20 full
+// rows hold, followed by the same message.
+const LIGNES_LUES = 20;
+function bornerLecture(annonces) {
+  new MutationObserver(() => {
+    const lu = annonces.textContent;
+    const max = LIGNES_LUES * terminal.cols;
+    if (lu.length <= max) return;
+    const borne = `${lu.slice(0, max)}${Terminal.strings.tooMuchOutput}`;
+    if (lu !== borne) annonces.textContent = borne;
+  }).observe(annonces, { childList: true, characterData: true, subtree: true });
+}
+bornerLecture(boite.querySelector('.live-region'));
 const ecrans = new historique(document);
 const message = document.getElementById('message');
 const relancer = document.getElementById('relancer');

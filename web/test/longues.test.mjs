@@ -1,13 +1,13 @@
 // Sessions longer than the terminal can take at once, in headless Chromium:
-// screens that come to 85 MB reach their end with the console program's
-// bytes, the program paced by the terminal, and the page keeps the last
-// 64 MiB of the output while it counts all of it.
+// screens that come to 85 MB and a line of 16 MB reach their end with the
+// console program's bytes, the program paced by the terminal, and the page
+// keeps the last 64 MiB of the output while it counts all of it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { banc } from './serveur.mjs';
-import { pret, fin, choisir } from './saisie.mjs';
+import { pret, fin, choisir, deposerFabrique } from './saisie.mjs';
 
 const b = banc();
 const GARDES = 64 * 1024 * 1024;
@@ -58,5 +58,20 @@ test('9,000 insertions then k, 85 MB of screens, end with status 0 and the last 
     assert.deepEqual(await garde(page, bout), {
       taille: GARDES, debut: attendu.slice(-GARDES, -GARDES + bout), fin: attendu.slice(-bout), octets: attendu.length,
     });
+    await page.close();
+  });
+
+// The line's echo follows a key, Ctrl-D, whose output the terminal reads out.
+test('a line of 16 MiB read as a set ends, its set the same as one value gives, 20 rows of it read out',
+  { timeout: ENTIERE_MS }, async () => {
+    const page = await ouvrir();
+    await deposerFabrique(page, [['a\n', 1], ['7 ', 8 * 1024 * 1024], ['-1\nk\n', 1]]);
+    assert.equal(await finDeFichier(page), 0);
+    const attendu = `${premier}\nEntrez les entiers de l'ensemble (-1 pour arreter): ${ecran([7])}${infos(1)}${ecran([7])}`;
+    assert.deepEqual(await garde(page, attendu.length),
+      { taille: attendu.length, debut: attendu, fin: attendu, octets: attendu.length });
+    const message = 'Trop de texte pour être lu à mesure : parcourez les lignes du terminal.';
+    const lu = await page.textContent('#console .live-region');
+    assert.ok(lu.length <= 20 * 80 + message.length, `${lu.length} characters read out`);
     await page.close();
   });
