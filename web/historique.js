@@ -141,22 +141,30 @@ export class historique {
   }
 
   // Draws the screen shown at the next frame, once however often asked;
-  // while espacer() says a script runs, a large drawing skips frames.
+  // while espacer() says a script runs, a large drawing skips frames. A
+  // failure to draw goes to surErreur, the session's, as it would have gone
+  // from the screen that asked for the drawing.
   prevoir() {
     if (this.prevu || !this.ecrans.length) return;
     this.prevu = true;
-    const image = () => {
-      if (this.espacer?.() && performance.now() < this.prochain) {
-        requestAnimationFrame(image);
-        return;
-      }
-      this.prevu = false;
+    requestAnimationFrame(() => this.image());
+  }
+
+  image() {
+    if (this.espacer?.() && performance.now() < this.prochain) {
+      requestAnimationFrame(() => this.image());
+      return;
+    }
+    this.prevu = false;
+    try {
       const debut = performance.now();
       this.dessiner();
       this.prochain = debut + PART_DESSIN * (performance.now() - debut);
       this.apresImage?.();
-    };
-    requestAnimationFrame(image);
+    } catch (e) {
+      if (!this.surErreur) throw e;
+      this.surErreur(e);
+    }
   }
 
   dessiner() {

@@ -5,6 +5,8 @@
 import { Terminal } from './xterm.mjs';
 import { historique } from './historique.js';
 import { ligne } from './discipline.js';
+import { debit } from './debit.js';
+import { journal } from './journal.js';
 import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
 import { texte } from './octets.js';
 import { annonceur } from './annonce.js';
@@ -23,6 +25,23 @@ const terminal = new Terminal({
 const boite = document.getElementById('console');
 terminal.open(boite);
 terminal.focus();
+
+// After each key, the terminal reads out what comes next, up to 20 lines
+// and then a message that there is more; but it counts lines by their line
+// feeds, so that a long line would grow what it reads out, and the time to
+// update it at every frame, without bound. That text stops at what 20 full
+// rows hold, followed by the same message.
+const LIGNES_LUES = 20;
+function bornerLecture(annonces) {
+  new MutationObserver(() => {
+    const lu = annonces.textContent;
+    const max = LIGNES_LUES * terminal.cols;
+    if (lu.length <= max) return;
+    const borne = `${lu.slice(0, max)}${Terminal.strings.tooMuchOutput}`;
+    if (lu !== borne) annonces.textContent = borne;
+  }).observe(annonces, { childList: true, characterData: true, subtree: true });
+}
+bornerLecture(boite.querySelector('.live-region'));
 const ecrans = new historique(document);
 const message = document.getElementById('message');
 const relancer = document.getElementById('relancer');
@@ -33,7 +52,7 @@ const adresse = document.getElementById('adresse');
 const pied = document.getElementById('etat');
 const annonces = new annonceur(document.getElementById('annonce'));
 const arreter = document.getElementById('arreter');
-const script = new arret(arreter, () => terminal.focus());
+const arretScript = new arret(arreter, () => terminal.focus());
 
 // The terminal as wide as its box, 80 columns at most, and short enough that
 // its last line, where the prompt is, stays in the window.
@@ -52,7 +71,23 @@ function ajuster() {
 window.addEventListener('resize', ajuster);
 ajuster();
 
-let session = null;
+// A session: the program's input through the line discipline, its way to
+// the terminal, which the echo takes too, and its output kept.
+class session {
+  constructor(echouer) {
+    this.debit = new debit(terminal, echouer);
+    this.entree = new ligne(this.debit);
+    this.sortie = new journal();
+  }
+  // Ends the input and drops what waits for the terminal, so that the
+  // program goes on to its end.
+  arreter() {
+    this.entree.arreter();
+    this.debit.arreter();
+  }
+}
+
+let courante = null;
 
 function etat(texteEtat) {
   message.textContent = texteEtat;
@@ -65,56 +100,87 @@ function signaler(raison) {
   etat(raison);
   relancer.hidden = false;
 }
-// The program's failure ends its session.
+// The program's failure, or the page's while it runs, ends its session.
 function echec(raison) {
   signaler(raison);
   window.uens.termine = true;
-  if (session) session.fin = true;
+  courante?.arreter();
 }
 
-async function demarrer(octetsScript) {
-  const sortie = [];
-  const entree = new ligne(terminal);
-  session?.arreter();
-  session = entree;
-  // A session that a new one has replaced ends unseen.
-  const vue = () => session === entree;
-  window.crochetUens({ sortie: () => sortie.join('') });
+async function demarrer(script) {
+  courante?.arreter();
+  const s = new session((e) => echouer(e));
+  courante = s;
+  let echouee = false;
+  let interrompue = false;
+  // A session that a new one has replaced, that failed or that was
+  // interrupted, ends unseen.
+  const vue = () => courante === s && !echouee && !interrompue;
+  // An error in what the program calls of the page ends the session, and
+  // never reaches the program.
+  function echouer(e) {
+    if (!vue()) return;
+    echouee = true;
+    echec(`Erreur dans la page : ${e?.message ?? e}`);
+  }
+  const garde = (f, sinon) => (...args) => {
+    try {
+      return f(...args);
+    } catch (e) {
+      echouer(e);
+      return sinon;
+    }
+  };
+  window.crochetUens({ sortie: () => s.sortie.texte(), octets: () => s.sortie.octets });
   etat('Chargement du programme…');
   relancer.hidden = true;
-  terminal.reset();
+  // The terminal's reset as its own escape sequence, parsed after what it
+  // still holds of the session before, which it clears then.
+  terminal.write('\x1bc');
   ecrans.vider();
   annonces.vider();
-  entree.surInterruption = () => vue() && interrompu();
+  s.entree.surInterruption = () => {
+    if (!vue() || window.uens.termine) return;
+    interrompue = true;
+    interrompu();
+  };
   // After each screen drawn, the last one is said, unless more input waits.
-  ecrans.espacer = () => entree.enCours;
-  ecrans.apresImage = () => vue() && !entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
-  script.suivre(entree);
+  ecrans.espacer = () => s.entree.enCours;
+  ecrans.surErreur = echouer;
+  ecrans.apresImage = () => vue() && !s.entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
+  arretScript.suivre(s.entree);
   let module;
   try {
     module = await creerUens({
-      uensEcrire(octets) {
+      // Returns: 1 when the terminal is behind, for the program to wait.
+      uensEcrire: garde((octets) => {
+        if (!vue()) return 0;
+        s.sortie.ajouter(octets);
         const t = texte(octets);
-        sortie.push(t);
-        if (!vue()) return;
-        terminal.write(t);
+        s.debit.write(t);
         annonces.ecrit(t);
-      },
-      uensErreur: (octets) => vue() && terminal.write(texte(octets)),
-      uensLire(adresseLue, taille) {
+        return s.debit.enRetard ? 1 : 0;
+      }, 0),
+      uensRattraper: () => s.debit.rattraper(),
+      uensErreur: garde((octets) => vue() && s.debit.write(texte(octets))),
+      async uensLire(adresseLue, taille) {
         if (vue()) annonces.lu();
-        return entree.lire(module, adresseLue, taille);
+        try {
+          await s.debit.rattraper();
+          return await s.entree.lire(module, adresseLue, taille);
+        } catch (e) {
+          echouer(e);
+          return 0;
+        }
       },
-      uensEcran() {
-        if (vue()) ecrans.ecran(module);
-      },
-      uensFin(statut) {
-        entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
+      uensEcran: garde(() => vue() && ecrans.ecran(module)),
+      uensFin: garde((statut) => {
+        s.entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
         if (!vue()) return;
         Object.assign(window.uens, { termine: true, statut });
         etat(`Le programme est terminé (statut ${statut}).`);
         relancer.hidden = false;
-      },
+      }),
       // While it loads, its failure is the load's, said below.
       onAbort: (quoi) => module && vue() && echec(`Le programme s'est arrêté : ${quoi}`),
     });
@@ -127,9 +193,9 @@ async function demarrer(octetsScript) {
   }
   if (!vue()) return;
   etat('Le programme tourne.');
-  if (octetsScript) {
-    entree.charger(octetsScript);
-    script.suivre(entree);
+  if (script) {
+    s.entree.charger(script);
+    arretScript.suivre(s.entree);
   }
   module.callMain([]);
 }
@@ -137,11 +203,10 @@ async function demarrer(octetsScript) {
 // Ctrl-C or the stop button: the session ends as a program that a
 // terminal's interrupt ends, with status 130, its output so far kept.
 function interrompu() {
-  if (window.uens.termine) return;
   Object.assign(window.uens, { termine: true, statut: 130 });
   etat('Le programme a été interrompu (Ctrl-C, statut 130).');
   relancer.hidden = false;
-  script.suivre(null);
+  arretScript.suivre(null);
 }
 
 // The session's start, with the input that the page's address carries.
@@ -152,8 +217,8 @@ function demarrerDepuisAdresse() {
   }
   const octets = depuisBase64url(location.hash.slice(PREFIXE.length));
   if (octets === null) {
-    session?.arreter();
-    session = null;
+    courante?.arreter();
+    courante = null;
     window.crochetUens({ termine: true });
     echec("L'adresse ne porte pas une entrée en base64url : rien n'a été lancé.");
     return;
@@ -163,19 +228,19 @@ function demarrerDepuisAdresse() {
 
 async function chargerFichier(f) {
   const octets = new Uint8Array(await f.arrayBuffer());
-  if (session === null || window.uens.termine) demarrer(octets);
-  else session.charger(octets);
-  script.suivre(session);
+  if (courante === null || window.uens.termine) demarrer(octets);
+  else courante.entree.charger(octets);
+  arretScript.suivre(courante.entree);
   terminal.focus();
 }
 
 terminal.onData((donnees) => {
   if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
-  session?.taper(donnees);
-  if (donnees.length > 1) script.suivre(session);  // a paste may be a script
+  courante?.entree.taper(donnees);
+  if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
 });
 arreter.addEventListener('click', () => {
-  session?.interrompre();
+  courante?.entree.interrompre();
   terminal.focus();
 });
 // In screen-reader mode the terminal takes only the text that comes with a
@@ -189,7 +254,7 @@ terminal.textarea.addEventListener('keyup', () => {
   toucheEnfoncee = false;
 }, true);
 terminal.textarea.addEventListener('input', (ev) => {
-  if (ev.inputType === 'insertText' && ev.data && !toucheEnfoncee) session?.taper(ev.data);
+  if (ev.inputType === 'insertText' && ev.data && !toucheEnfoncee) courante?.entree.taper(ev.data);
 });
 // Échap leaves the terminal for the page's buttons, which Tab then walks.
 terminal.attachCustomKeyEventHandler((ev) => {
@@ -215,7 +280,7 @@ document.addEventListener('drop', (ev) => {
   if (ev.dataTransfer.files.length > 0) chargerFichier(ev.dataTransfer.files[0]);
 });
 partager.addEventListener('click', async () => {
-  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(session?.tout() ?? new Uint8Array())}`;
+  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(courante?.entree.tout() ?? new Uint8Array())}`;
   adresse.parentElement.hidden = false;
   ajuster();
   adresse.focus();
@@ -237,11 +302,11 @@ window.addEventListener('unhandledrejection', (ev) => signaler(`Erreur dans la p
 
 // uens.js is a classic script that defines creerUens.
 window.crochetUens();
-const programme = document.createElement('script');
-programme.src = 'uens.js';
-programme.onload = () => {
+const script = document.createElement('script');
+script.src = 'uens.js';
+script.onload = () => {
   ajuster();
   demarrerDepuisAdresse();
 };
-programme.onerror = () => echec("Le programme n'a pas pu être chargé : uens.js est introuvable.");
-document.head.appendChild(programme);
+script.onerror = () => echec("Le programme n'a pas pu être chargé : uens.js est introuvable.");
+document.head.appendChild(script);
