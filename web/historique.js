@@ -156,6 +156,7 @@ export class historique {
       return;
     }
     this.prevu = false;
+    if (!this.ecrans.length) return;  // a new session has begun since
     try {
       const debut = performance.now();
       this.dessiner();

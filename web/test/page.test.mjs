@@ -341,6 +341,7 @@ test('Ctrl-C at the prompt ends the session and shows ^C', async () => {
   await page.keyboard.press('Control+C');
   await page.waitForFunction(() => window.uens.termine);
   assert.equal(await page.evaluate(() => window.uens.statut), 130);
-  assert.match(await page.textContent('#console .xterm-rows'), /Choix :\s*b\^C/);
+  // The echo reaches the terminal at its own pace.
+  await page.waitForFunction(() => /Choix :\s*b\^C/.test(document.querySelector('#console .xterm-rows').textContent));
   await page.close();
 });
