@@ -147,7 +147,9 @@ function maillon(parent, p, place, noeud, options) {
   if (noeud.tete) classes.push('tete');
   if (noeud.nouveau) classes.push('nouveau');
   if (noeud.ancienneTete) classes.push('ancienne-tete');
-  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val }, parent);
+  if (noeud.cree) classes.push('cree');
+  if (noeud.valEcrite) classes.push('val-ecrite');
+  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-adresse': noeud.adr }, parent);
   const [x, y] = [p.x(place), p.y(place)];
   element('title', {}, g).textContent =
     `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
@@ -157,11 +159,34 @@ function maillon(parent, p, place, noeud, options) {
   if (options.adresses) texte(g, x + L / 2, y - 14, 'adresse', hex(noeud.adr));
 }
 
+// A node's link to itself, as a node just made holds it: a loop from the
+// link's side of the box back onto its top (prec) or bottom (suiv).
+function boucle(p, sorte, place) {
+  const [x, y] = [p.x(place), p.y(place)];
+  const pt = (a, b) => ({ x: a, y: b });
+  if (sorte === 'prec') {
+    return [pt(x + L, y + HAUT_LIEN), pt(x + L + 10, y + HAUT_LIEN), pt(x + L + 10, y - 9), pt(x + L - 12, y - 9),
+      pt(x + L - 12, y)];
+  }
+  return [pt(x, y + H - HAUT_LIEN), pt(x - 10, y + H - HAUT_LIEN), pt(x - 10, y + H + 9), pt(x + 12, y + H + 9),
+    pt(x + 12, y + H)];
+}
+
+// The word beside the link that the step shown has just written.
+function ecrit(parent, p, sorte, place) {
+  const [x, y] = [p.x(place), p.y(place)];
+  texte(parent, x + L / 2, sorte === 'prec' ? y - 5 : y + H + 6, 'mot-ecrit', 'écrit');
+}
+
 function lien(parent, p, sorte, noeud, place, placeVers, n) {
   const genre = sorteDeLien(sorte, noeud.i, noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], n);
-  const attributs = { class: `lien ${sorte}`, 'data-lien': sorte, 'data-de': noeud.i,
-    'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'] };
-  if (genre === 'autre') {
+  const attributs = { class: `lien ${sorte}${noeud.ecrit === sorte ? ' ecrit' : ''}`, 'data-lien': sorte,
+    'data-de': noeud.i, 'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], 'data-de-adresse': noeud.adr,
+    'data-vers-adresse': noeud[sorte] };
+  if (noeud.ecrit === sorte) ecrit(parent, p, sorte, place);
+  if (place === placeVers) {
+    fleche(parent, boucle(p, sorte, place), attributs);
+  } else if (genre === 'autre') {
     const [xa, ya, xb, yb] = [p.x(place), p.y(place), p.x(placeVers), p.y(placeVers)];
     fleche(parent, [{ x: xa + L / 2, y: ya + H / 2 }, { x: xb + L / 2, y: yb }], attributs);
   } else {
@@ -169,13 +194,14 @@ function lien(parent, p, sorte, noeud, place, placeVers, n) {
   }
 }
 
-// The links of a compact drawing's ends that lead to the nodes not drawn.
-function coupe(parent, p, sorte, place) {
+// The links of a compact drawing's ends that lead to the nodes not drawn,
+// and in a step's drawing those to a node outside it (attributs: the link's).
+function coupe(parent, p, sorte, place, attributs = {}) {
   const [x, y] = [p.x(place), p.y(place)];
   const points = sorte === 'prec'
     ? [{ x: x + L, y: y + HAUT_LIEN }, { x: x + L + ECART, y: y + HAUT_LIEN }]
     : [{ x, y: y + H - HAUT_LIEN }, { x: x - ECART, y: y + H - HAUT_LIEN }];
-  fleche(parent, points, { class: `lien ${sorte} coupe` });
+  fleche(parent, points, { ...attributs, class: `lien ${sorte} coupe` });
 }
 
 // What stands for the nodes that a compact drawing leaves out.
@@ -185,9 +211,10 @@ function reste(parent, x, y, n) {
   element('tspan', { x, dy: 14 }, t).textContent = `(${n} en tout)`;
 }
 
-// The handle: a variable box named nom holding the head's address, or NULL.
-function poignee(parent, x, y, nom, cible) {
-  const g = element('g', { class: 'poignee' }, parent);
+// The handle: a variable box named nom holding the head's address, or NULL;
+// ecrite when the step shown has just written it.
+function poignee(parent, x, y, nom, cible, ecrite) {
+  const g = element('g', { class: ecrite ? 'poignee ecrit' : 'poignee' }, parent);
   texte(g, x - 6, y + 11, 'nom', nom);
   element('rect', { x, y, width: 40, height: 22, rx: 2, class: 'boite' }, g);
   if (cible) {
@@ -196,6 +223,15 @@ function poignee(parent, x, y, nom, cible) {
   } else {
     texte(g, x + 20, y + 11, 'nul', 'NULL');
   }
+}
+
+// A node that the step shown has just released, fading where it stood.
+function fantome(parent, p, place, f) {
+  const g = element('g', { class: 'libere', 'data-libere-adresse': f.adr }, parent);
+  const [x, y] = [p.x(place), p.y(place)];
+  element('rect', { x, y, width: L, height: H, rx: 3, class: 'boite' }, g);
+  texte(g, x + L / 2, y + H / 2, 'val', String(f.val));
+  texte(g, x + L / 2, y + H + 9, 'note', 'libéré');
 }
 
 function retire(parent, p, r) {
@@ -207,6 +243,10 @@ function retire(parent, p, r) {
   texte(g, x + L / 2, y + H + 13, 'note', 'retiré');
   if (r.etaitTete) texte(g, x + L / 2, y + H + 26, 'note', 'ancienne tête');
 }
+
+// What a step's drawing says of a link to a node that it does not draw.
+const liensDehors = (m, sorte) => ({ 'data-lien': sorte, 'data-de': m.i, 'data-de-adresse': m.adr,
+  'data-vers-adresse': m[sorte] });
 
 // The text that names a drawing: the set in display order and its head;
 // when court, no more than the first and last few values of a long ring.
@@ -243,15 +283,18 @@ export function dessiner(svg, vue, options) {
     maillon(noeuds, p, place(m.i), m, options);
     for (const sorte of ['prec', 'suiv']) {
       const cible = ou.get(m[sorte === 'prec' ? 'iPrec' : 'iSuiv']);
-      if (cible === undefined) coupe(liens, p, sorte, place(m.i));
-      else lien(liens, p, sorte, m, place(m.i), cible, n);
+      if (cible !== undefined) lien(liens, p, sorte, m, place(m.i), cible, n);
+      else if (!vue.etapes) coupe(liens, p, sorte, place(m.i));
+      else if (m[sorte]) coupe(liens, p, sorte, place(m.i), liensDehors(m, sorte));
     }
   }
+  for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
   if (vue.compact) reste(svg, (p.x(0) + L + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
-  const xTete = Math.max(n === 0 ? p.x0 : p.x(place(n - 1)) + L / 2 - 20, 14 + 8 * options.nom.length);
+  const tete = vue.noeuds.find((m) => m.tete);
+  const xTete = Math.max(tete ? p.x(place(tete.i)) + L / 2 - 20 : p.x0, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
-  poignee(svg, xTete, yPoignee, options.nom, n === 0 ? null : { y: p.y(place(n - 1)) + H });
+  poignee(svg, xTete, yPoignee, options.nom, tete ? { y: p.y(place(tete.i)) + H } : null, vue.teteEcrite);
   let hauteur = yPoignee + 22 + 10;
   if (vue.compact) {
     texte(svg, MARGE - 20, hauteur + 6, 'compact', `Forme compacte : ${n} maillons ; seuls la tête,`);

@@ -5,6 +5,8 @@
 // frame changes width.
 import { dessiner, resume } from './dessin.js';
 import { lecteur } from './memoire.js';
+import { suivi } from './pas.js';
+import { controlePas } from './controle-pas.js';
 
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
@@ -48,6 +50,8 @@ export class historique {
     this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
     this.adresses = false;
     this.lecteur = new lecteur();
+    this.suivi = new suivi();
+    this.pas = new controlePas(page, (vue) => this.dessinerPas(vue));
     this.vider();
     this.el.precedent.addEventListener('click', () => this.montrer(this.indice - 1));
     this.el.suivant.addEventListener('click', () => this.montrer(this.indice + 1));
@@ -77,12 +81,14 @@ export class historique {
     this.oublies = 0;  // screens dropped from the start
     this.indice = -1;
     this.lecteur.vider();
+    this.suivi.vider();
   }
 
-  // Records the screen that the program has just written, and shows it if
-  // the last one was showing.
-  ecran(module) {
+  // Records the screen that the program has just written, with the steps of
+  // its command (journal.js's words), and shows it if the last one was showing.
+  ecran(module, mots = new Uint32Array(0)) {
     const ecran = this.lecteur.ecran(module);
+    ecran.pas = this.suivi.ecran(mots, ecran, this.lecteur.avant, module);
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push(ecran);
     if (this.ecrans.length > GARDES) {
@@ -115,6 +121,7 @@ export class historique {
     this.el.suivant.disabled = dernier;
     this.el.dernier.disabled = dernier;
     this.el.resume.textContent = `Ensemble courant : ${resume(ecran.courant, 'e', true)}.${changements(ecran)}`;
+    this.pas.montrer(ecran.pas, this.adresses);
     const defile = Number(this.el.courant.getAttribute('height')) > this.hauteur;
     if (defile && !this.voirPrevu) {  // once a frame, however many screens come in it
       this.voirPrevu = true;
@@ -123,6 +130,16 @@ export class historique {
         this.voirChangement();
       });
     }
+  }
+
+  // Draws a step of the shown screen's command, or that screen itself.
+  dessinerPas(vue) {
+    if (!vue) {
+      this.montrer(this.indice);
+      return;
+    }
+    dessiner(this.el.courant, vue, { largeur: this.largeur || this.el.cadre.clientWidth, nom: 'e',
+      adresses: this.adresses, titre: 'Ensemble courant, pas à pas' });
   }
 
   // Scrolls the frame, not the page, to the first node made by the command,

@@ -7,6 +7,7 @@ import { historique } from './historique.js';
 import { ligne } from './discipline.js';
 import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
 import { texte } from './octets.js';
+import { journal } from './pas.js';
 
 const LIGNES_MAX = 36;
 const COLONNES_MAX = 80;
@@ -74,6 +75,8 @@ async function demarrer(script) {
   // A session that a new one has replaced ends unseen.
   const vue = () => session === entree;
   window.crochetUens({ sortie: () => sortie.join('') });
+  const pas = new journal();
+  Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k) });
   etat('Chargement du programme…');
   relancer.hidden = true;
   terminal.reset();
@@ -88,8 +91,10 @@ async function demarrer(script) {
       },
       uensErreur: (octets) => vue() && terminal.write(texte(octets)),
       uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
+      uensPas: (...etape) => pas.ajouter(...etape),
       uensEcran() {
-        if (vue()) ecrans.ecran(module);
+        const mots = pas.prendre();
+        if (vue()) ecrans.ecran(module, mots);
       },
       uensFin(statut) {
         entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
@@ -138,7 +143,10 @@ async function chargerFichier(f) {
   terminal.focus();
 }
 
-terminal.onData((donnees) => session?.taper(donnees));
+terminal.onData((donnees) => {
+  ecrans.pas.finir();  // a command typed while the steps play starts from the end of them
+  session?.taper(donnees);
+});
 // In screen-reader mode the terminal takes only the text that comes with a
 // key press; text inserted without one (dictation, some on-screen keyboards)
 // is taken here.
