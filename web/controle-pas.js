@@ -87,21 +87,14 @@ export class controlePas {
     if (this.modele) this.afficher();
   }
 
-  // The first step of the group before the one shown, or of this one when
-  // the step shown is inside it.
+  // The nearest start of a group before the step shown.
   debutDeGroupe() {
-    const g = this.modele.groupes;
-    const i = this.modele.groupeDu(this.k);
-    if (i < 0) return 0;
-    return this.k > g[i].debut + 1 || i === 0 ? g[i].debut : g[i - 1].debut;
+    return Math.max(0, ...this.modele.groupes.map((g) => g.debut).filter((d) => d < this.k));
   }
 
-  // The end of the group shown, or of the next one when at its end.
+  // The nearest end of a group after the step shown.
   finDeGroupe() {
-    const g = this.modele.groupes;
-    const i = this.modele.groupeDu(this.k);
-    if (i < 0) return g.length ? g[0].fin : 0;
-    return this.k < g[i].fin || i === g.length - 1 ? g[i].fin : g[i + 1].fin;
+    return Math.min(this.total, ...this.modele.groupes.map((g) => g.fin).filter((f) => f > this.k));
   }
 
   afficher() {
@@ -111,6 +104,7 @@ export class controlePas {
     for (const nom of ['debut', 'groupePrecedent', 'precedent']) this.el[nom].disabled = !offert || this.k === 0;
     for (const nom of ['suivant', 'groupeSuivant', 'fin']) this.el[nom].disabled = !offert || this.k === this.total;
     this.el.lecture.disabled = !offert;
+    this.el.vitesse.disabled = !offert;
     this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
     this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
     this.el.phrase.textContent = this.phrase();

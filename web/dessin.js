@@ -213,7 +213,7 @@ function reste(parent, x, y, n) {
 
 // The handle: a variable box named nom holding the head's address, or NULL;
 // ecrite when the step shown has just written it.
-function poignee(parent, x, y, nom, cible, ecrite) {
+function poignee(parent, x, y, nom, cible, ecrite, pendante) {
   const g = element('g', { class: ecrite ? 'poignee ecrit' : 'poignee' }, parent);
   texte(g, x - 6, y + 11, 'nom', nom);
   element('rect', { x, y, width: 40, height: 22, rx: 2, class: 'boite' }, g);
@@ -221,7 +221,7 @@ function poignee(parent, x, y, nom, cible, ecrite) {
     element('circle', { cx: x + 20, cy: y + 11, r: 2.5, class: 'point' }, g);
     fleche(g, [{ x: x + 20, y: y + 11 }, { x: x + 20, y: cible.y }], { class: 'vers-tete' });
   } else {
-    texte(g, x + 20, y + 11, 'nul', 'NULL');
+    texte(g, x + 20, y + 11, pendante ? 'pendant' : 'nul', pendante ? 'libéré' : 'NULL');
   }
 }
 
@@ -291,10 +291,11 @@ export function dessiner(svg, vue, options) {
   for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
   if (vue.compact) reste(svg, (p.x(0) + L + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
-  const tete = vue.noeuds.find((m) => m.tete);
+  const tete = vue.noeuds.find((m) => m.tete) ?? vue.fantomes?.find((f) => f.tete);
   const xTete = Math.max(tete ? p.x(place(tete.i)) + L / 2 - 20 : p.x0, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
-  poignee(svg, xTete, yPoignee, options.nom, tete ? { y: p.y(place(tete.i)) + H } : null, vue.teteEcrite);
+  poignee(svg, xTete, yPoignee, options.nom, tete ? { y: p.y(place(tete.i)) + H } : null, vue.teteEcrite,
+    vue.pendante);
   let hauteur = yPoignee + 22 + 10;
   if (vue.compact) {
     texte(svg, MARGE - 20, hauteur + 6, 'compact', `Forme compacte : ${n} maillons ; seuls la tête,`);

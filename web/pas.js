@@ -101,7 +101,7 @@ export class deroule {
     this.total = mots.length / 4;
     this.offert = avant.complet && apres.complet;
     this.groupes = grouper(mots, { apres: apres.adresses, avant: avant.adresses, operande, ancienOperande });
-    this.mots = this.offert ? mots : null;  // the steps of a ring too long to draw are not kept
+    this.mots = mots;
     this.avant = avant;
     this.apres = apres;
   }
@@ -116,6 +116,12 @@ export class deroule {
     return this.lieux;
   }
 
+  // The steps of a ring too long to draw are kept only until the next
+  // command's: a session's history would not hold them all.
+  oublier() {
+    if (!this.offert) this.mots = null;
+  }
+
   // Returns: the steps, in order, as the page's tests read them.
   pas() {
     if (!this.mots) return [];
@@ -123,23 +129,26 @@ export class deroule {
   }
 
   // Returns: memory after the first k steps, { noeuds (address -> fields,
-  // the nodes alive), tete, valeurs (the last value each node held) }.
+  // the nodes alive), tete, valeurs (the last value each node held), libere
+  // (the address that the last step released from a node alive, else 0) }.
   rejouer(k) {
     const noeuds = new Map(this.avant.noeuds.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
     const valeurs = new Map(this.avant.noeuds.map((m) => [m.adr, m.val]));
     let tete = this.avant.ordre.length ? this.avant.ordre[this.avant.ordre.length - 1] : 0;
+    let libere = 0;
     for (let j = 0; j < k; ++j) {
       const p = pasDe(this.mots, j);
+      libere = 0;
       if (p.champ === 'e') tete = p.apres;
       else if (p.champ === 'cree') noeuds.set(p.adresse, vierge());
-      else if (p.champ === 'libere') noeuds.delete(p.adresse);
+      else if (p.champ === 'libere') libere = noeuds.delete(p.adresse) ? p.adresse : 0;
       else {
         if (!noeuds.has(p.adresse)) noeuds.set(p.adresse, vierge());
         noeuds.get(p.adresse)[p.champ] = p.apres;
         if (p.champ === 'val') valeurs.set(p.adresse, p.apres);
       }
     }
-    return { noeuds, tete, valeurs };
+    return { noeuds, tete, valeurs, libere };
   }
 
   // The value a node is known by at step k: the one it holds, else the one
@@ -157,7 +166,7 @@ export class deroule {
   // every place's node alive then, with the links it holds then; the step
   // just made marked on its node.
   vue(k) {
-    const { noeuds, tete, valeurs } = this.rejouer(k);
+    const { noeuds, tete, valeurs, libere } = this.rejouer(k);
     const places = this.places;
     const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
     const place = (a) => (a !== null && noeuds.has(a) && this.index.has(a) ? this.index.get(a) : undefined);
@@ -171,9 +180,11 @@ export class deroule {
         ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
         valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree' });
     }
-    const fantomes = dernier?.champ === 'libere' && this.index.has(dernier.adresse)
-      ? [{ i: this.index.get(dernier.adresse), adr: dernier.adresse, val: valeurs.get(dernier.adresse) ?? '?' }] : [];
-    return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes,
+    const fantomes = this.index.has(libere)
+      ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
+    // A handle that still holds a node released is drawn as holding it.
+    const pendante = tete !== 0 && !noeuds.has(tete);
+    return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes, pendante,
       teteEcrite: dernier?.champ === 'e', etapes: true };
   }
 
@@ -229,6 +240,7 @@ export class suivi {
   }
 
   vider() {
+    this.dernier = null;
     this.avant = { ordre: [], adresses: new Set(), complet: true, noeuds: [] };
     this.operande = new Set();
   }
@@ -243,6 +255,8 @@ export class suivi {
       operande = new Set(ecran.operande.compact ? parcourir(module, 1).ordre : ecran.operande.noeuds.map((m) => m.adr));
     }
     const d = new deroule(mots, { avant: this.avant, apres, operande, ancienOperande: this.operande });
+    this.dernier?.oublier();
+    this.dernier = d;
     this.avant = apres;
     if (ecran.operande) this.operande = operande;
     return d;

@@ -128,6 +128,8 @@ test('a ring too long to draw in full gets the count and the groups, not the ste
   const d = new deroule(pas, { avant: anneau([], []), apres });
   assert.equal(d.offert, false);
   assert.equal(d.total, 403);
+  assert.equal(d.pas().length, 403);
+  d.oublier();
   assert.deepEqual(d.pas(), []);
   assert.equal(bilan(d), '403 pas : construction du nouvel ensemble : 201 maillons.');
 });
