@@ -169,7 +169,7 @@ function verifierPas(d, memoire, montres, p, nom) {
 
 // Runs commande after avant, then checks each of its steps. Returns: the
 // steps, and the drawings of the steps.
-async function rejouer(page, { avant, commande }, nom) {
+async function rejouer(page, { avant, commande, ordre: ordreAttendu }, nom) {
   if (avant) await taper(page, avant);
   const dessinAvant = await lire(page);
   await taper(page, commande);
@@ -177,6 +177,7 @@ async function rejouer(page, { avant, commande }, nom) {
   const pas = await page.evaluate(() => window.uens.pas());
   assert.ok(pas.length > 0, `${nom}: no step`);
   const memoire = memoireDuDessin(dessinAvant);
+  if (ordreAttendu) assert.deepEqual(pas, ordreAttendu(memoire, pas[0].adresse), `${nom}: the steps' order`);
   const etats = [copie(memoire)];
   pas.forEach((p, j) => {
     appliquer(memoire, p, `${nom}, step ${j + 1}`);
@@ -212,13 +213,38 @@ function verifierImmobiles(dessins, pas, nom) {
   }
 }
 
+const pas = (adresse, champ, avant = 0, apres = 0) => ({ adresse, champ, avant, apres });
+
+// The order in which b makes its node n, then links it before the head, and
+// the handle moves to it.
+function insertion({ m, tete }, n) {
+  const fait = [pas(n, 'cree'), pas(n, 'prec', 0, n), pas(n, 'val', 0, 9), pas(n, 'suiv', 0, n)];
+  if (tete === 0) return [...fait, pas(0, 'e', 0, n)];
+  const p = m.get(tete).prec;
+  return [...fait, pas(n, 'suiv', n, tete), pas(n, 'prec', n, p), pas(p, 'suiv', tete, n), pas(tete, 'prec', p, n),
+    pas(0, 'e', tete, n)];
+}
+
+// The order in which c unlinks the node of value v, its successor's prec
+// first, and releases it; the handle moves to the node's suiv unless it
+// stays, or to NULL after the only node.
+function retrait({ m, tete }, v) {
+  const x = [...m.keys()].find((a) => m.get(a).val === v);
+  const { prec: p, suiv: q } = m.get(x);
+  const etapes = [pas(q, 'prec', x, p), pas(p, 'suiv', x, q), pas(x, 'prec', p, x), pas(x, 'suiv', q, x),
+    pas(x, 'libere')];
+  if (x === m.get(tete).prec && x !== tete) return etapes;
+  return [...etapes, pas(0, 'e', tete, q === x ? 0 : q)];
+}
+
 const commandes = [
-  { nom: 'b into the empty set', avant: null, commande: 'b\n9' },
-  { nom: 'b into one node', avant: 'a\n4 -1', commande: 'b\n9' },
-  { nom: 'b into several', avant: 'a\n1 2 3 -1', commande: 'b\n9', enPlace: true },
-  { nom: 'c of the head', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n5' },
-  { nom: 'c of another node', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n3' },
-  { nom: 'c of the only node', avant: 'a\n7 -1', commande: 'c\n7' },
+  { nom: 'b into the empty set', avant: null, commande: 'b\n9', ordre: insertion },
+  { nom: 'b into one node', avant: 'a\n4 -1', commande: 'b\n9', ordre: insertion },
+  { nom: 'b into several', avant: 'a\n1 2 3 -1', commande: 'b\n9', enPlace: true, ordre: insertion },
+  { nom: 'c of the head', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n5', ordre: (m) => retrait(m, 5) },
+  { nom: 'c of another node', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n3', ordre: (m) => retrait(m, 3) },
+  { nom: 'c of the node before the head', avant: 'a\n1 2 3 -1', commande: 'c\n1', ordre: (m) => retrait(m, 1) },
+  { nom: 'c of the only node', avant: 'a\n7 -1', commande: 'c\n7', ordre: (m) => retrait(m, 7) },
   { nom: 'a', avant: 'a\n1 2 3 -1', commande: 'a\n4 5 6 7 -1' },
   { nom: 'i', avant: 'a\n1 2 -1', commande: 'i' },
   { nom: 'h', avant: 'a\n1 2 3 -1', commande: 'h' },

@@ -94,10 +94,31 @@ test('c: the node released fades where it stood, and is no longer drawn after', 
   const apres = anneau([A, C], [1, 3]);
   const d = new deroule(mots([A, 'prec', B, C], [C, 'suiv', B, A], [B, 'prec', C, B], [B, 'suiv', A, B], [B, 'libere']),
     { avant, apres });
-  assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2 }]);
+  assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2, tete: false }]);
   assert.deepEqual(d.vue(5).noeuds.map((m) => m.i), [0, 2]);
   assert.deepEqual(d.vue(4).fantomes, []);
   assert.equal(d.phrase(5, false), 'Pas 5 sur 5 : maillon 2 est libéré');
+});
+
+test('c of the head: the handle holds the node released until it changes', () => {
+  const avant = anneau([A, B], [1, 2]);
+  const apres = anneau([A], [1]);
+  const d = new deroule(mots([A, 'prec', B, A], [A, 'suiv', B, A], [B, 'prec', A, B], [B, 'suiv', A, B], [B, 'libere'],
+    [0, 'e', B, A]), { avant, apres });
+  assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2, tete: true }]);
+  assert.equal(d.vue(5).pendante, true);
+  assert.equal(d.vue(4).pendante, false);
+  assert.equal(d.vue(5).teteEcrite, false);
+  assert.deepEqual(d.rejouer(6).noeuds.get(A), { prec: A, val: 1, suiv: A });
+});
+
+test('a node released that the drawing never showed does not fade: its address is made again after', () => {
+  const avant = anneau([A], [1]);
+  const apres = anneau([A, N], [1, 5]);
+  const d = new deroule(mots([N, 'libere'], [N, 'cree'], [N, 'val', 0, 5]), { avant, apres });
+  assert.deepEqual(d.vue(1).fantomes, []);
+  assert.deepEqual(d.vue(1).noeuds.map((m) => m.adr), [A]);
+  assert.deepEqual(d.vue(2).noeuds.map((m) => m.adr), [A, N]);
 });
 
 const groupements = [
