@@ -21,6 +21,7 @@ export class controlePas {
     this.k = 0;
     this.adresses = false;
     this.minuterie = null;
+    this.prevu = false;
     const clic = (nom, action) => this.el[nom].addEventListener('click', action);
     clic('debut', () => this.allerEtArreter(0));
     clic('precedent', () => this.allerEtArreter(this.k - 1));
@@ -39,16 +40,23 @@ export class controlePas {
   }
 
   // The screen shown by the history, at its last step unless it is the one
-  // already shown, which keeps its step.
+  // already shown, which keeps its step. The control is said once a frame,
+  // however many screens come in it.
   montrer(modele, adresses) {
     this.adresses = adresses;
     if (modele !== this.modele) {
-      this.arreter();
+      clearInterval(this.minuterie);
+      this.minuterie = null;
       this.modele = modele;
       this.k = this.total;
     }
     if (this.k < this.total) this.dessinerPas(this.modele.vue(this.k));
-    this.afficher();
+    if (this.prevu) return;
+    this.prevu = true;
+    requestAnimationFrame(() => {
+      this.prevu = false;
+      this.afficher();
+    });
   }
 
   // Shows step k (0 to total); returns whether it could.

@@ -24,7 +24,11 @@ export class journal {
       plus.set(this.mots);
       this.mots = plus;
     }
-    this.mots.set([adresse, champ, avant, apres], this.n);
+    const m = this.mots;
+    m[this.n] = adresse;
+    m[this.n + 1] = champ;
+    m[this.n + 2] = avant;
+    m[this.n + 3] = apres;
     this.n += 4;
   }
 

@@ -278,6 +278,7 @@ test('the control steps back and forth, by groups, says each step, and plays to 
   await taper(page, 'b\n9');
   const total = (await page.evaluate(() => window.uens.pas())).length;
   const phrase = () => page.textContent('#pas-phrase');
+  await page.waitForFunction((n) => document.getElementById('pas-phrase').textContent.startsWith(`Pas ${n} `), total);
   assert.match(await phrase(), new RegExp(`^Pas ${total} sur ${total} : e ← maillon 9 \\(était maillon 3\\)\\.$`));
   await page.click('#pas-debut');
   assert.equal(await phrase(), `Pas 0 sur ${total} : l'anneau avant la commande.`);
@@ -344,6 +345,7 @@ test('a past screen shows its own command\'s steps', async () => {
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(1)), true);
   assert.match(await page.textContent('#pas-phrase'), /^Pas 1 sur \d+ : maillon 5 est fait/);
   await page.click('#ecran-dernier');
+  await page.waitForFunction(() => !/^Pas 1 /.test(document.getElementById('pas-phrase').textContent));
   assert.match(await page.textContent('#pas-phrase'), /maillon 1 est libéré|e ← /);
   await page.close();
 });
@@ -352,6 +354,7 @@ test('past 200 nodes, the count and the sentence only', async () => {
   const page = await ouvrir();
   await taper(page, [...Array(201).keys()].map((k) => `b\n${k + 1}`).join('\n'), 201);
   await taper(page, 'b\n999');
+  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.startsWith('9 pas'));
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(0)), false);
   assert.equal(await page.isDisabled('#pas-suivant'), true);
   assert.match(await page.textContent('#pas-phrase'), /^9 pas : insertion : 1 maillon fait, 7 écritures\. Les pas ne sont/);
