@@ -166,3 +166,23 @@ test('a session\'s screens: each command replayed from the ring of the screen be
   s.vider();
   assert.deepEqual(s.ecran(mots(), ecran(avantInsertion()), avantInsertion(), null).places, [A, B]);
 });
+
+test('a long ring\'s steps are kept until the next command\'s, a short one\'s for the history', () => {
+  const s = new suivi();
+  const grand = Array.from({ length: 201 }, (_, i) => 0x10000 + 16 * i);
+  const long = anneau(grand, grand.map((_, i) => i));
+  const compact = { courant: { compact: true, noeuds: [] }, operande: null };
+  const plein = (r) => ({ courant: { compact: false, noeuds: r.noeuds }, operande: null });
+  const d1 = s.ecran(mots([grand[0], 'val', 0, 0]), compact, long, null);
+  assert.equal(d1.pas().length, 1);
+  const d2 = s.ecran(mots([grand[0], 'val', 0, 1]), compact, long, null);
+  assert.deepEqual(d1.pas(), []);
+  const d3 = s.ecran(mots([A, 'val', 0, 1]), plein(avantInsertion()), avantInsertion(), null);
+  assert.deepEqual(d2.pas(), []);
+  assert.equal(d3.offert, false, 'the ring before it was too long to draw');
+  const d4 = s.ecran(insertion(), plein(apresInsertion()), apresInsertion(), null);
+  assert.deepEqual(d3.pas(), []);
+  s.ecran(mots(), plein(apresInsertion()), apresInsertion(), null);
+  assert.equal(d4.offert, true);
+  assert.equal(d4.pas().length, 9);
+});
