@@ -16,7 +16,7 @@ else()
   set(CPACK_GENERATOR DEB)
 endif()
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/paquet/archive.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/paquet/archive.cmake ${CMAKE_CURRENT_LIST_DIR}/paquet/pkgconfig.cmake)
 set(CPACK_ENS_DCH_SOURCES ${PROJECT_SOURCE_DIR})
 set(CPACK_COMPONENTS_ALL uens dev)
 if(BUILD_SHARED_LIBS)
@@ -122,4 +122,13 @@ if(BUILD_SHARED_LIBS)
 else()
   depouiller(ens_dch dev ${CMAKE_INSTALL_LIBDIR} "--strip-debug --enable-deterministic-archives")
 endif()
+# Two builds of the same sources give the same bytes: CPack dates every
+# file and member by SOURCE_DATE_EPOCH, which cpack's project file sets to
+# the sources' date unless the environment gives one, and the folders that
+# it makes have the same modes under any umask.
+include(${CMAKE_CURRENT_LIST_DIR}/paquet/date.cmake)
+date_des_sources(CPACK_ENS_DCH_SOURCE_DATE_EPOCH)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paquet/reproductible.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

@@ -15,7 +15,8 @@ trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=consommer.sh
 . "$source/tests/consommer.sh"
 
-cpack -G TGZ -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
+# Under a umask that lets the group write, which the tarball's modes ignore.
+(umask 0002 && cpack -G TGZ -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null)
 archives=("$tmp"/*.tar.gz)
 if [ ${#archives[@]} -ne 1 ] || [ ! -f "${archives[0]}" ]; then echouer "tarballs made: ${archives[*]}"; fi
 tar -xzf "${archives[0]}" -C "$tmp"
@@ -30,11 +31,15 @@ autres=$(cd "$racine" && find . -type f ! -path './bin/*' ! -path './include/*' 
 cmp -s "$racine/LICENSE" "$source/LICENSE" || echouer "LICENSE differs from the sources'"
 cmp -s "$racine/README.md" "$source/README.md" || echouer "README.md differs from the sources'"
 if [ -e "$racine/share/doc" ] || [ -e "$racine/share/lintian" ]; then echouer "Debian's documents in the tarball"; fi
+autres_modes=$(tar -tvzf "${archives[0]}" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/')
+[ -z "$autres_modes" ] || echouer "modes: $autres_modes"
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 for f in bin/uens include/ens_dch.h "$libdir/pkgconfig/ens_dch.pc" "$libdir/cmake/ens_dch/ens_dchConfig.cmake" \
   share/man/man1/uens.1.gz share/man/man3/ens_dch.3.gz; do
   [ -f "$racine/$f" ] || echouer "not in the tarball: $f"
 done
+
+pages_des_noms "$racine/share/man" "$racine/include/ens_dch.h"
 
 sortie=$(printf 'i\nk\nq\n' | env -u LD_LIBRARY_PATH "$racine/bin/uens") || echouer "uens from the tarball failed"
 grep -q '^Cardinalite : 50$' <<<"$sortie" || echouer "uens from the tarball: unexpected output"

@@ -32,6 +32,7 @@ if command -v man >/dev/null; then
   for page in man1/uens.1.gz man3/ens_dch.3.gz; do page_man "$prefixe/share/man/$page"; done
   [ "$(man -M "$prefixe/share/man" -w 3 ens_dch)" = "$prefixe/share/man/man3/ens_dch.3.gz" ] ||
     echouer "man 3 ens_dch does not find the library's page"
+  pages_des_noms "$prefixe/share/man" "$prefixe/include/ens_dch.h"
 fi
 
 consommer installation "$prefixe"

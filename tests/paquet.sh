@@ -17,7 +17,8 @@ trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=perime.sh
 . "$source/tests/perime.sh"
 
-cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
+# Under a umask that lets the group write, which the packages' modes ignore.
+(umask 0002 && cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 partagee=$(sed -n "s/^BUILD_SHARED_LIBS:[A-Z]*=//p" "$build/CMakeCache.txt")
 attendus=(libens-dch-dev uens)
@@ -43,12 +44,16 @@ done
 tient uens '^\./usr/bin/uens$'
 tient uens '^\./usr/share/man/man1/uens\.1\.gz$'
 for f in '/include/ens_dch\.h$' '/libens_dch\.(a|so)$' '/ens_dchConfig\.cmake$' '/ens_dchTargets\.cmake$' \
-  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$'; do
+  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$' '/man3/ins\.3\.gz$'; do
   tient libens-dch-dev "$f"
 done
 ! contenu uens | grep -q -E 'include|/lib/' || echouer "uens holds development files"
 ! contenu libens-dch-dev | grep -q -E '/bin/|\.so\.' || echouer "libens-dch-dev holds run-time files"
 [ -z "$(find "$racine/usr/share/man" -type f ! -name '*.gz')" ] || echouer "an uncompressed manual page"
+for paquet in "${attendus[@]}"; do
+  autres_modes=$(dpkg-deb -c "$(deb "$paquet")" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/')
+  [ -z "$autres_modes" ] || echouer "$paquet: modes: $autres_modes"
+done
 for section in uens:education libens-dch-dev:libdevel; do
   [ "$(dpkg-deb -f "$(deb "${section%%:*}")" Section)" = "${section#*:}" ] || echouer "$section: section"
 done
@@ -87,6 +92,16 @@ done
 ! readelf -S -W "$programme" | grep -q ' \.symtab ' || echouer "uens: not stripped"
 
 page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
+pages_des_noms "$racine/usr/share/man" "$racine/usr/include/ens_dch.h"
+# The packages' pkg-config file names /usr, where they put everything, so
+# that its flags name the system's folders as the system does; the
+# consumers built here find the unpacked files by moving that prefix.
+pc_paquet=$(dirname "$(find "$racine" -name ens_dch.pc)")
+read -r -a drapeaux <<<"$(PKG_CONFIG_PATH=$pc_paquet PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 pkg-config --cflags ens_dch)"
+[ "${drapeaux[*]}" = -I/usr/include ] || echouer "pkg-config --cflags ens_dch: ${drapeaux[*]}"
+libdir_paquet=$(PKG_CONFIG_PATH=$pc_paquet pkg-config --variable=libdir ens_dch)
+[ "$libdir_paquet" = "$(dirname "${pc_paquet#"$racine"}")" ] || echouer "pkg-config --variable=libdir ens_dch: $libdir_paquet"
+pc_options=(--define-variable=prefix="$racine/usr")
 consommer paquet "$racine/usr"
 # The consumers' flags aside: the library in the package is what users get.
 if [[ " ${cxxflags[*]} " != *-fsanitize=* ]]; then perime paquet "$racine/usr"; fi

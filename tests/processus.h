@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How the program's descriptors and limits differ from plain pipes.
 struct options {
@@ -32,6 +33,7 @@ struct options {
   std::chrono::milliseconds pause_lecture{};  // and wait this long after each read
   // The program's whole environment, when set.
   const char* const* environnement = nullptr;
+  std::vector<std::string> arguments{};  // its command line after its name
 };
 
 // The exit status of a program that could not be started.
@@ -50,9 +52,13 @@ class processus {
     if (o.entree_non_bloquante) fcntl(in[0], F_SETFL, O_NONBLOCK);
     if (o.sortie_non_bloquante) fcntl(out[1], F_SETFL, O_NONBLOCK);
     if (o.tube_sortie != 0 && fcntl(out[1], F_SETPIPE_SZ, o.tube_sortie) < 0) throw std::runtime_error("F_SETPIPE_SZ");
+    // Made before the fork, so that the child allocates nothing.
+    std::vector<char*> ligne{const_cast<char*>(programme)};
+    for (const std::string& a : o.arguments) ligne.push_back(const_cast<char*>(a.c_str()));
+    ligne.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
-    if (pid_ == 0) demarrer(programme, o, in, out, err);
+    if (pid_ == 0) demarrer(ligne.data(), o, in, out, err);
     close(in[0]);
     close(err[1]);
     entree_ = in[1];
@@ -127,7 +133,7 @@ class processus {
   [[nodiscard]] int taille_tube_sortie() const { return fcntl(tube_sortie_, F_GETPIPE_SZ); }
 
  private:
-  [[noreturn]] static void demarrer(const char* programme, const options& o, const std::array<int, 2>& in,
+  [[noreturn]] static void demarrer(char* const* ligne, const options& o, const std::array<int, 2>& in,
                                     const std::array<int, 2>& out, const std::array<int, 2>& err) {
     if (o.entree_de != nullptr) {
       const int f = open(o.entree_de, O_RDONLY);
@@ -151,10 +157,9 @@ class processus {
     const rlimit limite{o.espace_adresses, o.espace_adresses};
     if (o.espace_adresses != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limite) != 0) _exit(126);
     if (o.environnement != nullptr) {
-      std::array<char*, 2> arguments{const_cast<char*>(programme), nullptr};
-      execve(programme, arguments.data(), const_cast<char* const*>(o.environnement));
+      execve(ligne[0], ligne, const_cast<char* const*>(o.environnement));
     } else {
-      execl(programme, programme, static_cast<char*>(nullptr));
+      execv(ligne[0], ligne);
     }
     _exit(non_lance);
   }

@@ -5,11 +5,16 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "processus.h"
 
@@ -277,6 +282,84 @@ TEST(Sortie, UneEcritureQuiEchoueTermineAvecLeStatutUn) {
   EXPECT_EQ(p.terminer(10s), 1);
   EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard" + raison(ENOSPC));
 }
+
+// The command line: --help and --version answer without reading anything
+// and end; the first of them wins. Any other argument is ignored.
+struct reponse {
+  const char* nom;
+  std::vector<std::string> arguments;
+  bool aide;  // the answer is the usage, else the version
+};
+
+void PrintTo(const reponse& r, std::ostream* os) { *os << r.nom; }
+
+std::string sortie_de(const std::vector<std::string>& arguments) {
+  processus p(UENS, {.entree_fermee = true, .arguments = arguments});
+  EXPECT_EQ(p.terminer(10s), 0);
+  EXPECT_EQ(p.erreurs(), "");
+  return p.sortie();
+}
+
+const std::string version = "uens " ENS_DCH_VERSION "\n";
+
+TEST(Aide, NommeChaqueCommandeEtLeManuelEnAscii) {
+  const std::string aide = sortie_de({"--help"});
+  EXPECT_TRUE(aide.starts_with("Usage : uens [--help | --version]\n")) << aide;
+  EXPECT_TRUE(aide.ends_with("Manuel : man uens\n")) << aide;
+  for (const char lettre : std::string_view("abcdefghijklmq")) {
+    EXPECT_NE(aide.find(std::string("\n  ") + lettre + "  "), std::string::npos) << lettre << "\n" << aide;
+  }
+  for (const char* option : {"\n  --help  ", "\n  --version  "}) EXPECT_NE(aide.find(option), std::string::npos);
+  EXPECT_TRUE(std::all_of(aide.begin(), aide.end(), [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); }));
+}
+
+class Reponse : public testing::TestWithParam<reponse> {};
+
+TEST_P(Reponse, SurLaSortieStandardAvecLeStatutZero) {
+  EXPECT_EQ(sortie_de(GetParam().arguments), GetParam().aide ? sortie_de({"--help"}) : version);
+}
+
+INSTANTIATE_TEST_SUITE_P(LigneDeCommande, Reponse,
+                         testing::Values(reponse{"version", {"--version"}, false},
+                                         reponse{"version_apres_un_autre", {"x", "--version"}, false},
+                                         reponse{"version_avant_l_aide", {"--version", "--help"}, false},
+                                         reponse{"aide_avant_la_version", {"--help", "--version"}, true},
+                                         reponse{"aide_apres_d_autres", {"-h", "x", "--help"}, true}),
+                         [](const testing::TestParamInfo<reponse>& i) { return i.param.nom; });
+
+TEST(Aide, UneEcritureQuiEchoueTermineAvecLeStatutUn) {
+  for (const char* option : {"--help", "--version"}) {
+    processus p(UENS, {.sortie_vers = "/dev/full", .entree_fermee = true, .arguments = {option}});
+    EXPECT_EQ(p.terminer(10s), 1) << option;
+    EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard" + raison(ENOSPC)) << option;
+  }
+}
+
+struct arguments_ignores {
+  const char* nom;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const arguments_ignores& a, std::ostream* os) { *os << a.nom; }
+
+class ArgumentsIgnores : public testing::TestWithParam<arguments_ignores> {};
+
+TEST_P(ArgumentsIgnores, LaSessionEnregistreeDonneLesMemesOctets) {
+  std::ifstream attendu_f(SESSIONS "/normale.out", std::ios::binary);
+  const std::string attendu{std::istreambuf_iterator<char>(attendu_f), {}};
+  ASSERT_FALSE(attendu.empty());
+  processus p(UENS, {.entree_de = SESSIONS "/normale.in", .arguments = GetParam().arguments});
+  EXPECT_EQ(p.terminer(10s), 0);
+  EXPECT_TRUE(p.sortie() == attendu) << p.sortie();
+  EXPECT_EQ(p.erreurs(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LigneDeCommande, ArgumentsIgnores,
+                         testing::Values(arguments_ignores{"un_mot", {"x"}}, arguments_ignores{"plusieurs", {"a", "b"}},
+                                         arguments_ignores{"options_courtes", {"-h", "-V"}},
+                                         arguments_ignores{"presque_l_aide", {"--helpx", "--versio", "-help"}},
+                                         arguments_ignores{"vide", {""}}, arguments_ignores{"tiret", {"-", "--"}}),
+                         [](const testing::TestParamInfo<arguments_ignores>& i) { return i.param.nom; });
 
 // 2000 times i and k, and the whole output they give: 2.4 MB.
 struct longue_session {

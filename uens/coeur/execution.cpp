@@ -90,3 +90,5 @@ int lancer(const frontal& f) {
   rendre_secours();
   return statut;
 }
+
+int signaler_ecriture(destination& erreurs, int erreur) { return signaler(erreurs, ecriture_impossible, erreur); }

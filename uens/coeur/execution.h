@@ -49,3 +49,7 @@ struct frontal {
 // dialogue over f's input and output, then says on f.erreurs what failed.
 // Returns: the exit status: 0, or 1 after a failure.
 int lancer(const frontal& f);
+
+// Effects: says on erreurs, in the run's words, that standard output could
+// not be written, with the system's text for erreur. Returns: the exit status 1.
+int signaler_ecriture(destination& erreurs, int erreur);
