@@ -91,7 +91,7 @@ async function demarrer(script) {
       },
       uensErreur: (octets) => vue() && terminal.write(texte(octets)),
       uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
-      uensPas: (...etape) => pas.ajouter(...etape),
+      uensPas: (adresseNoeud, champ, avant, apres) => pas.ajouter(adresseNoeud, champ, avant, apres),
       uensEcran() {
         const mots = pas.prendre();
         if (vue()) ecrans.ecran(module, mots);
