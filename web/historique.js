@@ -88,7 +88,7 @@ export class historique {
   // its command (the words of pas.js's journal), and shows it if the last one was showing.
   ecran(module, mots = new Uint32Array(0)) {
     const ecran = this.lecteur.ecran(module);
-    ecran.pas = this.suivi.ecran(mots, ecran, this.lecteur.avant, module);
+    ecran.pas = this.suivi.ecran(mots, module, this.lecteur.avant.ordre);
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push(ecran);
     if (this.ecrans.length > GARDES) {

@@ -8,6 +8,7 @@ import { parcourir } from './memoire.js';
 // The library's numbering of what a step did; 'e' is the program's handle
 // of the current set changing.
 export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e'];
+const PLEIN = 200;  // the rings drawn in full, the only ones whose steps are drawn
 
 const hex = (adresse) => `0x${adresse.toString(16)}`;
 
@@ -47,74 +48,119 @@ const pasDe = (mots, j) => ({ adresse: mots[4 * j], champ: CHAMPS[mots[4 * j + 1
 // A node as memory holds it; a field not yet written is null.
 const vierge = () => ({ prec: null, val: null, suiv: null });
 
-// The role of a step's node in the command, which groups the steps: of the
-// ring after, of the second set read, or released, from the ring before,
-// from the second set read before, or made and released by the command.
-function role(p, { apres, avant, operande, ancienOperande }) {
-  if (p.champ === 'e') return 'e';
-  if (apres.has(p.adresse)) return 'anneau';
-  if (operande.has(p.adresse)) return 'operande';
-  if (avant.has(p.adresse)) return 'libere-avant';
-  return ancienOperande.has(p.adresse) ? 'libere-operande' : 'libere';
+// Whether each step's node is released later in the command, from that
+// node's making (an address made again is another node): read backwards.
+function liberesEnsuite(mots, total) {
+  const libere = new Uint8Array(total);
+  const finDe = new Map();
+  for (let j = total - 1; j >= 0; --j) {
+    const p = pasDe(mots, j);
+    if (p.champ === 'e') continue;
+    if (p.champ === 'libere') finDe.set(p.adresse, true);
+    libere[j] = finDe.get(p.adresse) ? 1 : 0;
+    if (p.champ === 'cree') finDe.delete(p.adresse);
+  }
+  return libere;
+}
+
+// The role of each step's node in the command, which groups the steps: of
+// the ring after, of the second set read, or released, from the ring
+// before, from the second set read before, or made and released by the
+// command. Known from the steps alone, and the second sets.
+function roles(mots, { operande, ancienOperande }) {
+  const total = mots.length / 4;
+  const libere = liberesEnsuite(mots, total);
+  const faits = new Set();
+  const r = new Array(total);
+  for (let j = 0; j < total; ++j) {
+    const p = pasDe(mots, j);
+    if (p.champ === 'cree') faits.add(p.adresse);
+    if (p.champ === 'e') r[j] = 'e';
+    else if (!libere[j]) r[j] = operande.has(p.adresse) ? 'operande' : 'anneau';
+    else if (faits.has(p.adresse)) r[j] = 'libere';
+    else r[j] = ancienOperande.has(p.adresse) ? 'libere-operande' : 'libere-avant';
+    if (p.champ === 'libere') faits.delete(p.adresse);
+  }
+  return r;
 }
 
 const maillons = (n) => `${n} maillon${n > 1 ? 's' : ''}`;
 
 // The words for a group of steps, from what they did.
-function titreDeGroupe(g, { apres, avant }) {
+function titreDeGroupe(g, { tailleApres, tailleAvant }) {
   if (g.role === 'operande') return `lecture du second ensemble : ${maillons(g.faits)}`;
   if (g.role === 'anneau') {
-    if (g.faits > 0 && g.faits === apres.size) return `construction du nouvel ensemble : ${maillons(g.faits)}`;
-    if (g.faits > 0) return `insertion : ${maillons(g.faits)} fait${g.faits > 1 ? 's' : ''}, ${g.ecritures} écritures`;
-    return `liens réécrits : ${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`;
+    if (g.faits > 0 && g.faits === tailleApres) return `construction du nouvel ensemble : ${maillons(g.faits)}`;
+    const ecritures = `${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`;
+    if (g.faits > 0) return `insertion : ${maillons(g.faits)} fait${g.faits > 1 ? 's' : ''}, ${ecritures}`;
+    return `liens réécrits : ${ecritures}`;
   }
   if (g.role === 'e') return 'e change';
-  const de = { 'libere-avant': g.liberes.length === avant.size ? " de l'ancien ensemble" : '',
+  const de = { 'libere-avant': g.liberes === tailleAvant ? " de l'ancien ensemble" : '',
     'libere-operande': " de l'ancien second ensemble", libere: '' }[g.role];
-  return `libération${de} : ${maillons(g.liberes.length)}`;
+  return `libération${de} : ${maillons(g.liberes)}`;
 }
 
 // The steps cut where the node's role changes: { debut, fin, texte }, fin
-// past the group's last step.
+// past the group's last step. contexte: { operande, ancienOperande (the
+// addresses of the second set read and of the one before), tailleAvant,
+// tailleApres (the rings' sizes) }.
 export function grouper(mots, contexte) {
   const groupes = [];
-  const total = mots.length / 4;
-  for (let j = 0; j < total; ++j) {
+  const r = roles(mots, contexte);
+  for (let j = 0; j < r.length; ++j) {
     const p = pasDe(mots, j);
-    const r = role(p, contexte);
     let g = groupes[groupes.length - 1];
-    if (!g || g.role !== r || r === 'e') {
-      g = { role: r, debut: j, fin: j, faits: 0, ecritures: 0, liberes: [] };
+    if (!g || g.role !== r[j] || r[j] === 'e') {
+      g = { role: r[j], debut: j, fin: j, faits: 0, ecritures: 0, liberes: 0 };
       groupes.push(g);
     }
     g.fin = j + 1;
     if (p.champ === 'cree') ++g.faits;
-    else if (p.champ === 'libere') g.liberes.push(p.adresse);
+    else if (p.champ === 'libere') ++g.liberes;
     else ++g.ecritures;
   }
   return groupes.map((g) => ({ debut: g.debut, fin: g.fin, texte: titreDeGroupe(g, contexte) }));
 }
 
-// One command's steps, from the rings around it. avant: the ring before,
-// { ordre (every address, display order), noeuds (as memoire.js reads
-// them, when drawn in full) }; apres: the same after; operande and
-// ancienOperande: the addresses of the second set that the command read
-// and of the one read before it.
+// A ring as the steps need it: every address in display order, and each
+// node's fields when it is drawn in full (null otherwise).
+export function anneau(ordre, noeuds) {
+  return { ordre, noeuds, adresses: null };
+}
+
+// The set of a ring's addresses, made at the first need.
+function adresses(a) {
+  a.adresses ??= new Set(a.ordre);
+  return a.adresses;
+}
+
+// One command's steps, from the rings around it (avant, apres: as anneau()
+// makes them); operande and ancienOperande: the addresses of the second set
+// that the command read and of the one read before it.
 export class deroule {
   constructor(mots, { avant, apres, operande = new Set(), ancienOperande = new Set() }) {
     this.total = mots.length / 4;
-    this.offert = avant.complet && apres.complet;
-    this.groupes = grouper(mots, { apres: apres.adresses, avant: avant.adresses, operande, ancienOperande });
+    this.offert = avant.noeuds !== null && apres.noeuds !== null;
     this.mots = mots;
     this.avant = avant;
     this.apres = apres;
+    this.operandes = { operande, ancienOperande };
+  }
+
+  // Worked out at the first need: a long ring's screens come faster than
+  // they are shown.
+  get groupes() {
+    this.parGroupes ??= grouper(this.mots,
+      { ...this.operandes, tailleAvant: this.avant.ordre.length, tailleApres: this.apres.ordre.length });
+    return this.parGroupes;
   }
 
   // The ring before in its places, then the nodes made, in their order after;
   // worked out only when a step is drawn.
   get places() {
     if (!this.lieux) {
-      this.lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !this.avant.adresses.has(a))];
+      this.lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
       this.index = new Map(this.lieux.map((a, i) => [a, i]));
     }
     return this.lieux;
@@ -123,7 +169,9 @@ export class deroule {
   // The steps of a ring too long to draw are kept only until the next
   // command's: a session's history would not hold them all.
   oublier() {
-    if (!this.offert) this.mots = null;
+    if (this.offert) return;
+    this.parGroupes = this.groupes;  // what the sentence still says of them
+    this.mots = null;
   }
 
   // Returns: the steps, in order, as the page's tests read them.
@@ -180,7 +228,7 @@ export class deroule {
       if (!f) continue;
       const ici = dernier?.adresse === adr;
       dessines.push({ i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
-        val: f.val ?? '?', tete: adr === tete, nouveau: !this.avant.adresses.has(adr), ancienneTete: false,
+        val: f.val ?? '?', tete: adr === tete, nouveau: !adresses(this.avant).has(adr), ancienneTete: false,
         ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
         valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree' });
     }
@@ -230,10 +278,11 @@ export class deroule {
   }
 }
 
-// A ring as the steps need it: every address in display order and their
-// set, the nodes read when it is drawn in full.
-function anneau({ ordre, adresses }, vue) {
-  return { ordre, adresses, complet: !vue.compact, noeuds: vue.compact ? [] : vue.noeuds };
+// A ring's nodes read from the program's memory, when it is drawn in full.
+function lire(module, ordre) {
+  if (ordre.length > PLEIN) return null;
+  return ordre.map((adr) => ({ adr, prec: module._uens_prec(adr) >>> 0, suiv: module._uens_suiv(adr) >>> 0,
+    val: module._uens_val(adr) }));
 }
 
 // A session's commands one after the other: each screen's steps with the
@@ -245,24 +294,23 @@ export class suivi {
 
   vider() {
     this.dernier = null;
-    this.avant = { ordre: [], adresses: new Set(), complet: true, noeuds: [] };
+    this.avant = anneau([], []);
     this.operande = new Set();
+    this.autresLus = 0;
   }
 
-  // Returns: the steps of the command that the screen ends. ecran: the
-  // screen as memoire.js reads it; lu: the current ring's { ordre, adresses },
-  // every address in display order and their set.
-  ecran(mots, ecran, lu, module) {
-    const apres = anneau(lu, ecran.courant);
-    let operande = new Set();
-    if (ecran.operande) {
-      operande = new Set(ecran.operande.compact ? parcourir(module, 1).ordre : ecran.operande.noeuds.map((m) => m.adr));
-    }
+  // Returns: the steps of the command that the screen ends. ordre: every
+  // address of the current ring in display order, as the screen walked it.
+  ecran(mots, module, ordre) {
+    const apres = anneau(ordre, lire(module, ordre));
+    const autresLus = module._uens_autres_lus();
+    const operande = autresLus === this.autresLus ? new Set() : new Set(parcourir(module, 1).ordre);
     const d = new deroule(mots, { avant: this.avant, apres, operande, ancienOperande: this.operande });
     this.dernier?.oublier();
     this.dernier = d;
     this.avant = apres;
-    if (ecran.operande) this.operande = operande;
+    if (autresLus !== this.autresLus) this.operande = operande;
+    this.autresLus = autresLus;
     return d;
   }
 }

@@ -3,7 +3,7 @@
 // Run alone from web/: node --test test/unites/pas.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CHAMPS, journal, grouper, deroule, suivi, bilan } from '../../pas.js';
+import { CHAMPS, journal, grouper, deroule, suivi, bilan, anneau as anneauDe } from '../../pas.js';
 
 const [A, B, C, N] = [0x1000, 0x1010, 0x1020, 0x2000];
 
@@ -14,13 +14,29 @@ function mots(...pas) {
   return j.prendre();
 }
 
-// A ring as memoire.js reads it: the nodes in display order, node i's prec
+// A ring's nodes as the library keeps them, in display order: node i's prec
 // node i+1 and its suiv node i-1, round the ring, the head last.
-function anneau(adresses, valeurs) {
+function noeudsDe(adresses, valeurs) {
   const n = adresses.length;
-  const noeuds = adresses.map((adr, i) => ({ i, adr, prec: adresses[(i + 1) % n], suiv: adresses[(i + n - 1) % n],
+  return adresses.map((adr, i) => ({ adr, prec: adresses[(i + 1) % n], suiv: adresses[(i + n - 1) % n],
     val: valeurs[i] }));
-  return { ordre: adresses, adresses: new Set(adresses), complet: n <= 200, noeuds: n <= 200 ? noeuds : [] };
+}
+
+// The same as the steps take it: its fields only when drawn in full.
+const anneau = (adresses, valeurs) => anneauDe(adresses, adresses.length <= 200 ? noeudsDe(adresses, valeurs) : null);
+
+// The program's memory as the module's exports give it: rings of nodes, the
+// head of the second set read (set 1) and how many second sets were read.
+function memoire(...anneaux) {
+  const noeuds = new Map(anneaux.flatMap(([adresses, valeurs]) => noeudsDe(adresses, valeurs).map((m) => [m.adr, m])));
+  const m = { autresLus: 0, autre: 0 };
+  return Object.assign(m, {
+    _uens_tete: () => m.autre,
+    _uens_prec: (a) => noeuds.get(a >>> 0).prec,
+    _uens_suiv: (a) => noeuds.get(a >>> 0).suiv,
+    _uens_val: (a) => noeuds.get(a >>> 0).val,
+    _uens_autres_lus: () => m.autresLus,
+  });
 }
 
 // b 9 into [ 1 2 ], in the order the library makes and links its node.
@@ -136,7 +152,8 @@ const groupements = [
 
 for (const c of groupements) {
   test(`steps grouped by operation: ${c.nom}`, () => {
-    const g = grouper(c.pas, { apres: c.apres.adresses, avant: c.avant.adresses, operande: c.operande ?? new Set(),
+    const g = grouper(c.pas, { tailleApres: c.apres.ordre.length, tailleAvant: c.avant.ordre.length,
+      operande: c.operande ?? new Set(),
       ancienOperande: c.ancienOperande ?? new Set() });
     assert.deepEqual(g.map((x) => `${x.debut}-${x.fin} ${x.texte}`), c.groupes);
   });
@@ -157,32 +174,54 @@ test('a ring too long to draw in full gets the count and the groups, not the ste
 
 test('a session\'s screens: each command replayed from the ring of the screen before', () => {
   const s = new suivi();
-  const ecran = (r) => ({ courant: { compact: false, noeuds: r.noeuds }, operande: null });
-  s.ecran(mots(), ecran(avantInsertion()), avantInsertion(), null);
-  const d = s.ecran(insertion(), ecran(apresInsertion()), apresInsertion(), null);
+  const m = memoire([[A, B], [1, 2]]);
+  s.ecran(mots(), m, [A, B]);
+  const m2 = memoire([[A, B, N], [1, 2, 9]]);
+  const d = s.ecran(insertion(), m2, [A, B, N]);
   assert.equal(d.offert, true);
   assert.deepEqual(d.places, [A, B, N]);
   assert.equal(d.rejouer(0).noeuds.get(A).prec, B);
+  assert.deepEqual(d.rejouer(d.total).noeuds.get(A), { prec: B, val: 1, suiv: N });
   s.vider();
-  assert.deepEqual(s.ecran(mots(), ecran(avantInsertion()), avantInsertion(), null).places, [A, B]);
+  assert.deepEqual(s.ecran(mots(), m, [A, B]).places, [A, B]);
+});
+
+test('a second set read: its nodes, and those of the one before when released', () => {
+  const s = new suivi();
+  const m = memoire([[A], [1]], [[B], [7]]);
+  m.autre = B;
+  m.autresLus = 1;
+  s.ecran(mots([B, 'cree'], [B, 'val', 0, 7]), m, [A]);
+  const m2 = memoire([[A], [1]], [[C], [8]]);
+  m2.autre = C;
+  m2.autresLus = 2;
+  const d = s.ecran(mots([C, 'cree'], [C, 'val', 0, 8], [B, 'libere']), m2, [A]);
+  assert.deepEqual(d.groupes.map((g) => g.texte),
+    ['lecture du second ensemble : 1 maillon', "libération de l'ancien second ensemble : 1 maillon"]);
 });
 
 test('a long ring\'s steps are kept until the next command\'s, a short one\'s for the history', () => {
   const s = new suivi();
   const grand = Array.from({ length: 201 }, (_, i) => 0x10000 + 16 * i);
-  const long = anneau(grand, grand.map((_, i) => i));
-  const compact = { courant: { compact: true, noeuds: [] }, operande: null };
-  const plein = (r) => ({ courant: { compact: false, noeuds: r.noeuds }, operande: null });
-  const d1 = s.ecran(mots([grand[0], 'val', 0, 0]), compact, long, null);
+  const m = memoire([grand, grand.map((_, i) => i)], [[A, B], [1, 2]], [[N], [9]]);
+  const d1 = s.ecran(mots([grand[0], 'val', 0, 0]), m, grand);
   assert.equal(d1.pas().length, 1);
-  const d2 = s.ecran(mots([grand[0], 'val', 0, 1]), compact, long, null);
+  const d2 = s.ecran(mots([grand[0], 'val', 0, 1]), m, grand);
   assert.deepEqual(d1.pas(), []);
-  const d3 = s.ecran(mots([A, 'val', 0, 1]), plein(avantInsertion()), avantInsertion(), null);
+  assert.equal(bilan(d1), '1 pas : liens réécrits : 1 écriture.', 'the groups outlive the steps');
+  const d3 = s.ecran(mots([A, 'val', 0, 1]), m, [A, B]);
   assert.deepEqual(d2.pas(), []);
   assert.equal(d3.offert, false, 'the ring before it was too long to draw');
-  const d4 = s.ecran(insertion(), plein(apresInsertion()), apresInsertion(), null);
+  const d4 = s.ecran(insertion(), m, [A, B]);
   assert.deepEqual(d3.pas(), []);
-  s.ecran(mots(), plein(apresInsertion()), apresInsertion(), null);
+  s.ecran(mots(), m, [A, B]);
   assert.equal(d4.offert, true);
   assert.equal(d4.pas().length, 9);
+});
+
+test('steps on an address released then made again belong to the node made', () => {
+  const g = grouper(mots([B, 'libere'], [B, 'cree'], [B, 'val', 0, 4]), { tailleApres: 2, tailleAvant: 1,
+    operande: new Set(), ancienOperande: new Set([B]) });
+  assert.deepEqual(g.map((x) => `${x.debut}-${x.fin} ${x.texte}`),
+    ["0-1 libération de l'ancien second ensemble : 1 maillon", '1-3 insertion : 1 maillon fait, 1 écriture']);
 });
