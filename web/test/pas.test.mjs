@@ -9,6 +9,7 @@
 // whose ring is the set that the program printed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { banc } from './serveur.mjs';
 
 const b = banc();
@@ -16,8 +17,8 @@ const b = banc();
 const MARQUE = '\n\n TESTS DES ENSEMBLES';
 const sortie = (page) => page.evaluate(() => window.uens.sortie());
 
-async function ouvrir() {
-  const page = await b.chrome.newPage({ viewport: { width: 1360, height: 900 } });
+async function ouvrir(options = {}) {
+  const page = await b.chrome.newPage({ viewport: { width: 1360, height: 900 }, ...options });
   await page.goto(b.adresse);
   await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
   await page.click('#console');
@@ -360,3 +361,22 @@ test('past 200 nodes, the count and the sentence only', async () => {
   assert.match(await page.textContent('#pas-phrase'), /^9 pas : insertion : 1 maillon fait, 7 écritures\. Les pas ne sont/);
   await page.close();
 });
+
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+for (const schema of ['light', 'dark']) {
+  test(`axe-core finds no violation beside a step's drawing, a link written or a node fading (${schema} scheme)`, async () => {
+    const page = await ouvrir({ colorScheme: schema, reducedMotion: 'reduce' });
+    await taper(page, 'a\n1 2 3 -1');
+    await taper(page, 'c\n2');
+    await page.addScriptTag({ path: axe });
+    const pas = await page.evaluate(() => window.uens.pas());
+    for (const champ of ['prec', 'libere']) {
+      await page.evaluate((k) => window.uens.allerAuPas(k), pas.findIndex((p) => p.champ === champ) + 1);
+      const violations = await page.evaluate(async () => (await window.axe.run('#dessin')).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+      assert.deepEqual(violations, [], champ);
+    }
+    await page.close();
+  });
+}
