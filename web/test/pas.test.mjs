@@ -205,12 +205,16 @@ function verifierImmobiles(dessins, pas, nom) {
   for (let k = 1; k < dessins.length; ++k) {
     const avant = new Map(dessins[k - 1].noeuds.map((n) => [n.adresse, n.boite]));
     for (const n of dessins[k].noeuds) {
-      if (avant.has(n.adresse)) assert.ok(memeBoite(n.boite, avant.get(n.adresse)), `${nom}: ${n.adresse} moved at step ${k}`);
+      const ou = avant.get(n.adresse);
+      if (ou) assert.ok(memeBoite(n.boite, ou), `${nom}: ${n.adresse} moved at step ${k}`);
     }
     const liberes = dessins[k].liberes.map((l) => l.adresse);
-    assert.deepEqual(liberes, pas[k - 1].champ === 'libere' && avant.has(pas[k - 1].adresse) ? [pas[k - 1].adresse] : [],
+    const libere = pas[k - 1].champ === 'libere' && avant.has(pas[k - 1].adresse);
+    assert.deepEqual(liberes, libere ? [pas[k - 1].adresse] : [],
       `${nom}: the node fading at step ${k}`);
-    for (const l of dessins[k].liberes) assert.ok(memeBoite(l.boite, avant.get(l.adresse)), `${nom}: ${l.adresse} fades elsewhere`);
+    for (const l of dessins[k].liberes) {
+      assert.ok(memeBoite(l.boite, avant.get(l.adresse)), `${nom}: ${l.adresse} fades elsewhere`);
+    }
   }
 }
 
@@ -266,7 +270,9 @@ test('every step of every command drawn as the replay has memory', async (t) => 
       // from the first step where it stands after.
       const fin = new Map(dessins[dessins.length - 1].noeuds.map((n) => [n.adresse, n.boite]));
       for (const d of dessins) {
-        for (const n of d.noeuds) assert.ok(memeBoite(n.boite, fin.get(n.adresse)), `${c.nom}: ${n.adresse} not in place`);
+        for (const n of d.noeuds) {
+          assert.ok(memeBoite(n.boite, fin.get(n.adresse)), `${c.nom}: ${n.adresse} not in place`);
+        }
       }
     });
   }
@@ -288,7 +294,9 @@ test('the control steps back and forth, by groups, says each step, and plays to 
   await page.click('#pas-suivant');
   assert.equal(await phrase(), `Pas 2 sur ${total} : maillon 9, prec ← maillon 9 (était vide).`);
   await page.click('#adresses');
-  assert.match(await phrase(), /^Pas 2 sur \d+ : maillon 9 \(0x[0-9a-f]+\), prec ← maillon 9 \(0x[0-9a-f]+\) \(était vide\)\.$/);
+  const adresse = '\\(0x[0-9a-f]+\\)';
+  const avecAdresses = `^Pas 2 sur \\d+ : maillon 9 ${adresse}, prec ← maillon 9 ${adresse} \\(était vide\\)\\.$`;
+  assert.match(await phrase(), new RegExp(avecAdresses));
   await page.click('#adresses');
   await page.click('#pas-precedent');
   assert.match(await phrase(), /^Pas 1 sur \d+ : maillon 9 est fait/);
@@ -304,8 +312,9 @@ test('the control steps back and forth, by groups, says each step, and plays to 
   await page.selectOption('#pas-vitesse', '100');
   await page.evaluate(() => {
     window.vus = [];
-    new MutationObserver(() => window.vus.push(document.getElementById('pas-phrase').textContent.match(/^Pas (\d+)/)?.[1]))
-      .observe(document.getElementById('pas-phrase'), { childList: true, characterData: true, subtree: true });
+    const phrase = document.getElementById('pas-phrase');
+    new MutationObserver(() => window.vus.push(phrase.textContent.match(/^Pas (\d+)/)?.[1]))
+      .observe(phrase, { childList: true, characterData: true, subtree: true });
   });
   await page.click('#pas-lecture');
   assert.equal(await page.getAttribute('#pas-lecture', 'aria-pressed'), 'true');
@@ -358,14 +367,15 @@ test('past 200 nodes, the count and the sentence only', async () => {
   await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.startsWith('9 pas'));
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(0)), false);
   assert.equal(await page.isDisabled('#pas-suivant'), true);
-  assert.match(await page.textContent('#pas-phrase'), /^9 pas : insertion : 1 maillon fait, 7 écritures\. Les pas ne sont/);
+  assert.match(await page.textContent('#pas-phrase'),
+    /^9 pas : insertion : 1 maillon fait, 7 écritures\. Les pas ne sont/);
   await page.close();
 });
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 for (const schema of ['light', 'dark']) {
-  test(`axe-core finds no violation beside a step's drawing, a link written or a node fading (${schema} scheme)`, async () => {
+  test(`axe-core finds no violation beside a step's drawing, a link written or a node fading (${schema})`, async () => {
     const page = await ouvrir({ colorScheme: schema, reducedMotion: 'reduce' });
     await taper(page, 'a\n1 2 3 -1');
     await taper(page, 'c\n2');
