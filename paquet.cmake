@@ -41,7 +41,10 @@ cardinality, inclusion and equality. Each set is a circular doubly linked
 ring of the ens_dch library, shown in the exact order that its ring fixes.
 
 It is meant for teaching: students type at it in a terminal, and teachers
-pipe scripts into it and compare what it writes byte for byte.]])
+pipe scripts into it and compare what it writes byte for byte.
+
+uens-comparer runs a student's program of the same menu beside uens on
+many sessions, and shows the shortest input where they differ.]])
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libens-dch-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
@@ -117,6 +120,7 @@ endfunction()
 # CPack strips the binaries of their symbols; Debian asks too that they keep
 # neither the compiler's notes nor, in a static library, debugging sections.
 depouiller(uens uens ${CMAKE_INSTALL_BINDIR} "")
+depouiller(uens-comparer uens ${CMAKE_INSTALL_BINDIR} "")
 if(BUILD_SHARED_LIBS)
   depouiller(ens_dch bibliotheque ${CMAKE_INSTALL_LIBDIR} "")
 else()

@@ -11,7 +11,7 @@ uens=${UENS:+$(realpath -- "$UENS")}
 cd "$(dirname "$0")/.."
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target uens uens_generer uens_c uens_comparer >/dev/null
+cmake --build --preset bench --target uens uens_generer uens_c uens_chronometrer >/dev/null
 bench=build/bench/bench
 uens=${uens:-build/bench/uens/uens}
 paires=${PAIRS:-300}
@@ -26,6 +26,6 @@ for n in "$@"; do
   "$uens" <"$tmp/in" >"$tmp/uens.out"
   "$bench/uens_c" <"$tmp/in" >"$tmp/c.out"
   cmp -s "$tmp/uens.out" "$tmp/c.out" || { echo "the two programs differ on $n commands" >&2; exit 1; }
-  read -r tu tc rapport < <("$bench/uens_comparer" "$paires" "$tmp/in" "$uens" "$bench/uens_c")
+  read -r tu tc rapport < <("$bench/uens_chronometrer" "$paires" "$tmp/in" "$uens" "$bench/uens_c")
   echo "| $n | $tu | $tc | $rapport |"
 done

@@ -1,6 +1,8 @@
-/* The same program in plain C, for the start-up benchmark: the same rings
-   built by the same plain algorithms, read with scanf and written with
-   printf. It handles the well-formed sessions that uens_generer writes. */
+/* The same program in plain C, for the start-up benchmark and as a correct
+   student's program for the checker: the same rings built by the same plain
+   algorithms, read with scanf and written with printf. It writes what uens
+   writes on any input, but for integers beyond 32 bits, whose reading by
+   scanf C leaves undefined, and an input that ends just after a sign. */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -81,12 +83,16 @@ static void aff(maillon* s) {
   printf("]\n");
 }
 
+/* Text that is not an integer is skipped one character at a time. */
 static maillon* lirens(void) {
   maillon* s = NULL;
   int x;
+  int lus;
   for (;;) {
-    if (scanf("%d", &x) != 1) return s;
+    lus = scanf("%d", &x);
+    if (lus == EOF) return s;
     getchar();
+    if (lus == 0) continue;
     if (x <= 0) return s;
     if (x <= 50 && !app(s, (unsigned short)x)) s = ins(s, (unsigned short)x);
   }
@@ -181,12 +187,25 @@ static maillon* combiner(maillon* e, const char* invite, const char* titre, mail
   return r;
 }
 
+/* Reads the integer of b, c or d, then discards one character. Where there
+   is no integer, the last one read serves again. Returns whether the command
+   has an integer to work on: none at the end of the input, nor before the
+   first one read. */
+static int lire_entier(int* entier, int* deja_lu) {
+  const int lus = scanf("%d", entier);
+  if (lus == EOF) return 0;
+  getchar();
+  if (lus == 1) *deja_lu = 1;
+  return *deja_lu;
+}
+
 int main(void) {
   maillon* e = NULL;
   maillon* autre;
   maillon* r;
   int choix;
   int entier = 0;
+  int deja_lu = 0;
   aff_menu(e);
   for (;;) {
     choix = getchar();
@@ -201,21 +220,18 @@ int main(void) {
         break;
       case 'b':
         printf("\nEntier a inserer : ");
-        if (scanf("%d", &entier) == 1) e = ins(e, (unsigned short)entier);
-        getchar();
+        if (lire_entier(&entier, &deja_lu)) e = ins(e, (unsigned short)entier);
         break;
       case 'c':
         printf("\nEntier a supprimer : ");
-        if (scanf("%d", &entier) == 1) e = supp(e, (unsigned short)entier);
-        getchar();
+        if (lire_entier(&entier, &deja_lu)) e = supp(e, (unsigned short)entier);
         break;
       case 'd':
         printf("\nEntier a tester : ");
-        if (scanf("%d", &entier) == 1) {
+        if (lire_entier(&entier, &deja_lu)) {
           printf("\nL'entier %d appartient \xE0 l'ensemble : %s\n", (unsigned short)entier,
                  verite(app(e, (unsigned short)entier)));
         }
-        getchar();
         break;
       case 'e':
         e = combiner(e, "\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", unio);

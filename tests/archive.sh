@@ -34,8 +34,9 @@ if [ -e "$racine/share/doc" ] || [ -e "$racine/share/lintian" ]; then echouer "D
 autres_modes=$(tar -tvzf "${archives[0]}" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/')
 [ -z "$autres_modes" ] || echouer "modes: $autres_modes"
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-for f in bin/uens include/ens_dch.h "$libdir/pkgconfig/ens_dch.pc" "$libdir/cmake/ens_dch/ens_dchConfig.cmake" \
-  share/man/man1/uens.1.gz share/man/man3/ens_dch.3.gz; do
+for f in bin/uens bin/uens-comparer include/ens_dch.h "$libdir/pkgconfig/ens_dch.pc" \
+  "$libdir/cmake/ens_dch/ens_dchConfig.cmake" share/man/man1/uens.1.gz share/man/man1/uens-comparer.1.gz \
+  share/man/man3/ens_dch.3.gz; do
   [ -f "$racine/$f" ] || echouer "not in the tarball: $f"
 done
 
@@ -43,5 +44,8 @@ pages_des_noms "$racine/share/man" "$racine/include/ens_dch.h"
 
 sortie=$(printf 'i\nk\nq\n' | env -u LD_LIBRARY_PATH "$racine/bin/uens") || echouer "uens from the tarball failed"
 grep -q '^Cardinalite : 50$' <<<"$sortie" || echouer "uens from the tarball: unexpected output"
+env -u LD_LIBRARY_PATH "$racine/bin/uens-comparer" --sessions 50 "${sans_limite[@]}" -- "$racine/bin/uens" \
+  >"$tmp/comparer" ||
+  echouer "uens-comparer from the tarball: $(cat "$tmp/comparer")"
 consommer archive "$racine"
 echo "tarball $(basename "${archives[0]}"): library in $libdir"

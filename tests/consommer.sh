@@ -12,6 +12,11 @@ echouer() {
 liaison_c=()
 if [[ " ${cflags[*]} " == *-fsanitize=* ]]; then liaison_c=(-fsanitize-link-c++-runtime); fi
 
+# An instrumented program reserves more address space than the checker's
+# limit allows.
+sans_limite=()
+if [[ " ${cxxflags[*]} " == *-fsanitize=*address* ]]; then sans_limite=(--memoire 0); fi
+
 attendu_c=$'A[ 3 1 ]\nB\n7 card 48 [ 4 5 ]'
 attendu_cxx=$'card 49 [ 3 60 ]\n[ 3 60 ] somme 1272'
 

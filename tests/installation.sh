@@ -20,16 +20,20 @@ prefixe=$tmp/prefixe
 . "$source/tests/consommer.sh"
 
 cmake --install "$build" --prefix "$prefixe" >/dev/null
-for f in bin/uens include/ens_dch.h share/man/man1/uens.1.gz share/man/man3/ens_dch.3.gz; do
+for f in bin/uens bin/uens-comparer include/ens_dch.h share/man/man1/uens.1.gz share/man/man1/uens-comparer.1.gz \
+  share/man/man3/ens_dch.3.gz; do
   [ -e "$prefixe/$f" ] || echouer "not installed: $f"
 done
 # Debian's own documents go in the packages only.
 if [ -e "$prefixe/share/doc" ] || [ -e "$prefixe/share/lintian" ]; then echouer "Debian's documents installed"; fi
 sortie=$(printf 'i\nk\nq\n' | env -u LD_LIBRARY_PATH "$prefixe/bin/uens") || echouer "installed uens failed"
 grep -q '^Cardinalite : 50$' <<<"$sortie" || echouer "installed uens: unexpected output"
+# The installed checker finds the installed program and its own launcher.
+(cd "$tmp" && PATH="$prefixe/bin:$PATH" env -u LD_LIBRARY_PATH uens-comparer --sessions 50 "${sans_limite[@]}" -- uens) \
+  >"$tmp/comparer" || echouer "installed uens-comparer: $(cat "$tmp/comparer")"
 
 if command -v man >/dev/null; then
-  for page in man1/uens.1.gz man3/ens_dch.3.gz; do page_man "$prefixe/share/man/$page"; done
+  for page in man1/uens.1.gz man1/uens-comparer.1.gz man3/ens_dch.3.gz; do page_man "$prefixe/share/man/$page"; done
   [ "$(man -M "$prefixe/share/man" -w 3 ens_dch)" = "$prefixe/share/man/man3/ens_dch.3.gz" ] ||
     echouer "man 3 ens_dch does not find the library's page"
   pages_des_noms "$prefixe/share/man" "$prefixe/include/ens_dch.h"

@@ -43,6 +43,8 @@ done
 # What each package holds, and only there.
 tient uens '^\./usr/bin/uens$'
 tient uens '^\./usr/share/man/man1/uens\.1\.gz$'
+tient uens '^\./usr/bin/uens-comparer$'
+tient uens '^\./usr/share/man/man1/uens-comparer\.1\.gz$'
 for f in '/include/ens_dch\.h$' '/libens_dch\.(a|so)$' '/ens_dchConfig\.cmake$' '/ens_dchTargets\.cmake$' \
   '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$' '/man3/ins\.3\.gz$'; do
   tient libens-dch-dev "$f"
@@ -69,27 +71,31 @@ for paquet in "${attendus[@]}"; do
   zcat "$doc/changelog.gz" | head -n 1 | grep -q "^ens-dch ($version) " || echouer "$paquet: changelog"
 done
 
-# The program, linked as the build chose: wholly static, or with the C library
-# shared and the C++ run-time linked in, as the package preset does, or with
-# both shared; stripped of its symbols and of the compiler's notes.
-programme=$racine/usr/bin/uens
+# The programs, linked as the build chose: wholly static, or with the C
+# library shared and the C++ run-time linked in, as the package preset does,
+# or with both shared; stripped of their symbols and of the compiler's notes.
 option() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-if [ "$(option UENS_STATIQUE)" = ON ] && [ "$partagee" != ON ]; then
-  ! readelf -d "$programme" | grep -q NEEDED || echouer "uens: not static"
-else
-  readelf -d "$programme" | grep -q 'NEEDED.*\[libc\.so\.6\]' || echouer "uens: not linked to the C library"
-  dpkg-deb -f "$(deb uens)" Depends | grep -q 'libc6' || echouer "uens: Depends: $(dpkg-deb -f "$(deb uens)" Depends)"
-  if [ "$(option UENS_CXX_STATIQUE)" = ON ] && [ "$partagee" != ON ]; then
-    ! readelf -d "$programme" | grep -q 'libstdc++' || echouer "uens: the C++ run-time is shared"
+for programme in "$racine/usr/bin/uens" "$racine/usr/bin/uens-comparer"; do
+  nom=$(basename "$programme")
+  if [ "$(option UENS_STATIQUE)" = ON ] && [ "$partagee" != ON ]; then
+    ! readelf -d "$programme" | grep -q NEEDED || echouer "$nom: not static"
+  else
+    readelf -d "$programme" | grep -q 'NEEDED.*\[libc\.so\.6\]' || echouer "$nom: not linked to the C library"
+    if [ "$(option UENS_CXX_STATIQUE)" = ON ] && [ "$partagee" != ON ]; then
+      ! readelf -d "$programme" | grep -q 'libstdc++' || echouer "$nom: the C++ run-time is shared"
+    fi
   fi
+  ! readelf -S -W "$programme" | grep -q ' \.symtab ' || echouer "$nom: not stripped"
+done
+if [ "$(option UENS_STATIQUE)" != ON ] || [ "$partagee" = ON ]; then
+  dpkg-deb -f "$(deb uens)" Depends | grep -q 'libc6' || echouer "uens: Depends: $(dpkg-deb -f "$(deb uens)" Depends)"
 fi
 if [ "$partagee" = ON ]; then
   dpkg-deb -f "$(deb uens)" Depends | grep -q "libens-dch1 (= $version)" || echouer "uens: no dependency on the library"
 fi
-for binaire in "$programme" $(find "$racine/usr/lib" -name 'libens_dch.*' -type f); do
+for binaire in "$racine/usr/bin/uens" "$racine/usr/bin/uens-comparer" $(find "$racine/usr/lib" -name 'libens_dch.*' -type f); do
   ! readelf -S -W "$binaire" | grep -q -E ' \.(comment|note|debug_[a-z]+) ' || echouer "$binaire: unneeded sections"
 done
-! readelf -S -W "$programme" | grep -q ' \.symtab ' || echouer "uens: not stripped"
 
 page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
 pages_des_noms "$racine/usr/share/man" "$racine/usr/include/ens_dch.h"
@@ -102,6 +108,9 @@ read -r -a drapeaux <<<"$(PKG_CONFIG_PATH=$pc_paquet PKG_CONFIG_ALLOW_SYSTEM_CFL
 libdir_paquet=$(PKG_CONFIG_PATH=$pc_paquet pkg-config --variable=libdir ens_dch)
 [ "$libdir_paquet" = "$(dirname "${pc_paquet#"$racine"}")" ] || echouer "pkg-config --variable=libdir ens_dch: $libdir_paquet"
 pc_options=(--define-variable=prefix="$racine/usr")
+page_man "$racine/usr/share/man/man1/uens-comparer.1.gz"
+env -u LD_LIBRARY_PATH "$racine/usr/bin/uens-comparer" --sessions 50 "${sans_limite[@]}" -- "$racine/usr/bin/uens" \
+  >"$tmp/comparer" || echouer "uens-comparer from the package: $(cat "$tmp/comparer")"
 consommer paquet "$racine/usr"
 # The consumers' flags aside: the library in the package is what users get.
 if [[ " ${cxxflags[*]} " != *-fsanitize=* ]]; then perime paquet "$racine/usr"; fi

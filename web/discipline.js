@@ -1,20 +1,67 @@
 // The terminal's line discipline, as a terminal in its usual mode keeps it,
 // between what is typed or loaded and the program's reads. It writes its
 // echo to the terminal that it is given, and to nothing else.
-import { CARACTERES } from './octets.js';
+import { texte } from './octets.js';
 
 const TRANCHE_MS = 50;
+const utf8 = new TextEncoder();
 
 // How a terminal echoes a byte: a control character as ^ and a letter.
 function echo(code) {
   if (code === 10) return '\r\n';
   if (code === 0x7f) return '^?';
-  return code < 0x20 ? `^${CARACTERES[code + 64]}` : CARACTERES[code];
+  return `^${String.fromCharCode(code + 64)}`;
 }
-function echoDe(octets) {
-  let t = '';
-  for (const o of octets) t += echo(o);
-  return t;
+const echoDe = (octets) => texte(octets).replace(/[\0-\x1f\x7f]/g, (c) => echo(c.charCodeAt(0)));
+// Every other character, ISO 8859-1's and the rest, is echoed as itself.
+const seEchoe = (code) => code >= 0x20 && code !== 0x7f;
+
+// The bytes of the line being typed. A character up to U+00FF is its byte;
+// one past it is its UTF-8 bytes, as a UTF-8 terminal sends it, whose
+// bounds are kept so that Backspace takes it back whole.
+class saisie {
+  constructor() {
+    this.octets = new Uint8Array(64);
+    this.n = 0;
+    this.larges = [];  // the start and the end of each character of several bytes
+  }
+  place(k) {
+    if (this.n + k <= this.octets.length) return;
+    const plus = new Uint8Array(2 * (this.n + k));
+    plus.set(this.octets.subarray(0, this.n));
+    this.octets = plus;
+  }
+  // c: the character whose code is code, as text; read only past U+00FF.
+  ajouter(c, code) {
+    this.place(4);
+    if (code <= 0xff) {
+      this.octets[this.n++] = code;
+      return;
+    }
+    const debut = this.n;
+    this.n += utf8.encodeInto(c, this.octets.subarray(this.n)).written;
+    this.larges.push(debut, this.n);
+  }
+  // Returns: the code of the character taken back, or undefined on an empty line.
+  retirer() {
+    if (this.n === 0) return undefined;
+    if (this.larges.at(-1) !== this.n) return this.octets[--this.n];
+    this.larges.pop();
+    this.n = this.larges.pop();
+    return 0x100;
+  }
+  get vide() {
+    return this.n === 0;
+  }
+  // Returns: the line's bytes, with a line end if asked for; the line is then empty.
+  prendre(finDeLigne) {
+    const octets = new Uint8Array(this.n + (finDeLigne ? 1 : 0));
+    octets.set(this.octets.subarray(0, this.n));
+    if (finDeLigne) octets[this.n] = 10;
+    this.n = 0;
+    this.larges = [];
+    return octets;
+  }
 }
 
 // Bytes waiting for the program, in the blocks they came in; each block is
@@ -34,9 +81,10 @@ class attente {
   }
   prendre(max) {
     const { octets, aEchoer } = this.blocs[this.premier];
-    let fin = Math.min(octets.length, this.debut + max);
-    const ligne = octets.indexOf(10, this.debut);
-    if (ligne !== -1 && ligne < fin) fin = ligne + 1;
+    // Only the bytes that this read may take are searched: a line of any
+    // length costs each of its bytes one look.
+    const ligne = octets.subarray(this.debut, this.debut + max).indexOf(10);
+    const fin = ligne === -1 ? Math.min(octets.length, this.debut + max) : this.debut + ligne + 1;
     const morceau = octets.subarray(this.debut, fin);
     this.taille -= morceau.length;
     this.debut = fin;
@@ -62,7 +110,7 @@ class attente {
 export class ligne {
   constructor(terminal) {
     this.terminal = terminal;
-    this.courante = [];
+    this.courante = new saisie();
     this.attente = new attente();
     this.envoyes = [];
     this.fin = false;
@@ -75,11 +123,7 @@ export class ligne {
     this.reveiller();
   }
   envoyerLigne(finDeLigne) {
-    const octets = new Uint8Array(this.courante.length + (finDeLigne ? 1 : 0));
-    octets.set(this.courante);
-    if (finDeLigne) octets[this.courante.length] = 10;
-    this.courante = [];
-    this.envoyer(octets, false);
+    this.envoyer(this.courante.prendre(finDeLigne), false);
   }
   reveiller() {
     if (this.reveil) {
@@ -88,30 +132,50 @@ export class ligne {
       r();
     }
   }
+  // The characters that echo as themselves are echoed in runs, as slices
+  // of donnees, so that a paste costs time in proportion to its size.
   taper(donnees) {
-    let affiche = '';
-    for (const c of donnees) {
-      if (this.fin) break;
-      const code = c.codePointAt(0);
-      if (c === '\r' || c === '\n') {
-        affiche += '\r\n';
-        this.envoyerLigne(true);
-      } else if (code === 0x7f || code === 0x08) {
-        const retire = this.courante.pop();
-        if (retire !== undefined) affiche += retire < 0x20 ? '\b\b  \b\b' : '\b \b';
-      } else if (code === 0x04) {
-        if (this.courante.length === 0) {
-          this.fin = true;
-          this.reveiller();
-        } else {
-          this.envoyerLigne(false);
-        }
-      } else if (code <= 0xff) {
-        this.courante.push(code);
-        affiche += echo(code);
+    const affiche = [];
+    let debut = 0;  // of the run
+    let i = 0;
+    while (i < donnees.length && !this.fin) {
+      const code = donnees.codePointAt(i);
+      const n = code > 0xffff ? 2 : 1;
+      if (seEchoe(code)) {
+        this.courante.ajouter(code > 0xff ? donnees.slice(i, i + n) : '', code);
+      } else {
+        if (i > debut) affiche.push(donnees.slice(debut, i));
+        affiche.push(this.controle(code));
+        debut = i + n;
       }
+      i += n;
     }
-    if (affiche) this.terminal.write(affiche);
+    if (i > debut) affiche.push(donnees.slice(debut, i));
+    const texteAffiche = affiche.join('');
+    if (texteAffiche) this.terminal.write(texteAffiche);
+  }
+  // Acts on a typed control character. Returns: its echo.
+  controle(code) {
+    if (code === 13 || code === 10) {
+      this.envoyerLigne(true);
+      return '\r\n';
+    }
+    if (code === 0x7f || code === 0x08) {
+      const retire = this.courante.retirer();
+      if (retire === undefined) return '';
+      return retire < 0x20 ? '\b\b  \b\b' : '\b \b';
+    }
+    if (code !== 0x04) {
+      this.courante.ajouter('', code);
+      return echo(code);
+    }
+    if (this.courante.vide) {
+      this.fin = true;
+      this.reveiller();
+    } else {
+      this.envoyerLigne(false);
+    }
+    return '';
   }
   // A script's bytes go to the program as they are, shown as it reads them.
   charger(octets) {

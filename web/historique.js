@@ -85,7 +85,7 @@ export class historique {
   }
 
   // Records the screen that the program has just written, with the steps of
-  // its command (the words of pas.js's journal), and shows it if the last one was showing.
+  // its command (the words of pas.js's releve), and shows it if the last one was showing.
   ecran(module, mots = new Uint32Array(0)) {
     const ecran = this.lecteur.ecran(module);
     ecran.pas = this.suivi.ecran(mots, module, this.lecteur.avant.ordre);

@@ -5,9 +5,11 @@
 import { Terminal } from './xterm.mjs';
 import { historique } from './historique.js';
 import { ligne } from './discipline.js';
+import { debit } from './debit.js';
+import { journal } from './journal.js';
 import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
 import { texte } from './octets.js';
-import { journal } from './pas.js';
+import { releve } from './pas.js';
 
 const LIGNES_MAX = 36;
 const COLONNES_MAX = 80;
@@ -21,6 +23,23 @@ const terminal = new Terminal({
 const boite = document.getElementById('console');
 terminal.open(boite);
 terminal.focus();
+
+// After each key, the terminal reads out what comes next, up to 20 lines
+// and then a message that there is more; but it counts lines by their line
+// feeds, so that a long line would grow what it reads out, and the time to
+// update it at every frame, without bound. That text stops at what 20 full
+// rows hold, followed by the same message.
+const LIGNES_LUES = 20;
+function bornerLecture(annonces) {
+  new MutationObserver(() => {
+    const lu = annonces.textContent;
+    const max = LIGNES_LUES * terminal.cols;
+    if (lu.length <= max) return;
+    const borne = `${lu.slice(0, max)}${Terminal.strings.tooMuchOutput}`;
+    if (lu !== borne) annonces.textContent = borne;
+  }).observe(annonces, { childList: true, characterData: true, subtree: true });
+}
+bornerLecture(boite.querySelector('.live-region'));
 const ecrans = new historique(document);
 const message = document.getElementById('message');
 const relancer = document.getElementById('relancer');
@@ -47,7 +66,23 @@ function ajuster() {
 window.addEventListener('resize', ajuster);
 ajuster();
 
-let session = null;
+// A session: the program's input through the line discipline, its way to
+// the terminal, which the echo takes too, and its output kept.
+class session {
+  constructor(echouer) {
+    this.debit = new debit(terminal, echouer);
+    this.entree = new ligne(this.debit);
+    this.sortie = new journal();
+  }
+  // Ends the input and drops what waits for the terminal, so that the
+  // program goes on to its end.
+  arreter() {
+    this.entree.arreter();
+    this.debit.arreter();
+  }
+}
+
+let courante = null;
 
 function etat(texteEtat) {
   message.textContent = texteEtat;
@@ -60,49 +95,77 @@ function signaler(raison) {
   etat(raison);
   relancer.hidden = false;
 }
-// The program's failure ends its session.
+// The program's failure, or the page's while it runs, ends its session.
 function echec(raison) {
   signaler(raison);
   window.uens.termine = true;
-  if (session) session.fin = true;
+  courante?.arreter();
 }
 
 async function demarrer(script) {
-  const sortie = [];
-  const entree = new ligne(terminal);
-  session?.arreter();
-  session = entree;
-  // A session that a new one has replaced ends unseen.
-  const vue = () => session === entree;
-  window.crochetUens({ sortie: () => sortie.join('') });
-  const pas = new journal();
+  courante?.arreter();
+  const s = new session((e) => echouer(e));
+  courante = s;
+  let echouee = false;
+  // A session that a new one has replaced, or that failed, ends unseen.
+  const vue = () => courante === s && !echouee;
+  // An error in what the program calls of the page ends the session, and
+  // never reaches the program.
+  function echouer(e) {
+    if (!vue()) return;
+    echouee = true;
+    echec(`Erreur dans la page : ${e?.message ?? e}`);
+  }
+  const garde = (f, sinon) => (...args) => {
+    try {
+      return f(...args);
+    } catch (e) {
+      echouer(e);
+      return sinon;
+    }
+  };
+  window.crochetUens({ sortie: () => s.sortie.texte(), octets: () => s.sortie.octets });
+  const pas = new releve();
   Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k) });
   etat('Chargement du programme…');
   relancer.hidden = true;
-  terminal.reset();
+  // The terminal's reset as its own escape sequence, parsed after what it
+  // still holds of the session before, which it clears then.
+  terminal.write('\x1bc');
   ecrans.vider();
   let module;
   try {
     module = await creerUens({
-      uensEcrire(octets) {
-        const t = texte(octets);
-        sortie.push(t);
-        if (vue()) terminal.write(t);
+      // Returns: 1 when the terminal is behind, for the program to wait.
+      uensEcrire: garde((octets) => {
+        if (!vue()) return 0;
+        s.sortie.ajouter(octets);
+        s.debit.write(texte(octets));
+        return s.debit.enRetard ? 1 : 0;
+      }, 0),
+      uensRattraper: () => s.debit.rattraper(),
+      uensErreur: garde((octets) => vue() && s.debit.write(texte(octets))),
+      async uensLire(adresseLue, taille) {
+        try {
+          await s.debit.rattraper();
+          return await s.entree.lire(module, adresseLue, taille);
+        } catch (e) {
+          echouer(e);
+          return 0;
+        }
       },
-      uensErreur: (octets) => vue() && terminal.write(texte(octets)),
-      uensLire: (adresseLue, taille) => entree.lire(module, adresseLue, taille),
-      uensPas: (adresseNoeud, champ, avant, apres) => pas.ajouter(adresseNoeud, champ, avant, apres),
-      uensEcran() {
+      uensPas: garde((adresseNoeud, champ, avant, apres) => pas.ajouter(adresseNoeud, champ, avant, apres)),
+      uensEcran: garde(() => {
         const mots = pas.prendre();
         if (vue()) ecrans.ecran(module, mots);
-      },
-      uensFin(statut) {
-        entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
+      }),
+      uensFin: garde((statut) => {
+        s.entree.fin = true;  // what is typed from now on goes nowhere, as after a program's exit
         if (!vue()) return;
         Object.assign(window.uens, { termine: true, statut });
         etat(`Le programme est terminé (statut ${statut}).`);
         relancer.hidden = false;
-      },
+      }),
       // While it loads, its failure is the load's, said below.
       onAbort: (quoi) => module && vue() && echec(`Le programme s'est arrêté : ${quoi}`),
     });
@@ -115,7 +178,7 @@ async function demarrer(script) {
   }
   if (!vue()) return;
   etat('Le programme tourne.');
-  if (script) entree.charger(script);
+  if (script) s.entree.charger(script);
   module.callMain([]);
 }
 
@@ -127,8 +190,8 @@ function demarrerDepuisAdresse() {
   }
   const octets = depuisBase64url(location.hash.slice(PREFIXE.length));
   if (octets === null) {
-    session?.arreter();
-    session = null;
+    courante?.arreter();
+    courante = null;
     window.crochetUens({ termine: true });
     echec("L'adresse ne porte pas une entrée en base64url : rien n'a été lancé.");
     return;
@@ -138,14 +201,14 @@ function demarrerDepuisAdresse() {
 
 async function chargerFichier(f) {
   const octets = new Uint8Array(await f.arrayBuffer());
-  if (session === null || window.uens.termine) demarrer(octets);
-  else session.charger(octets);
+  if (courante === null || window.uens.termine) demarrer(octets);
+  else courante.entree.charger(octets);
   terminal.focus();
 }
 
 terminal.onData((donnees) => {
   ecrans.pas.finir();  // a command typed while the steps play starts from the end of them
-  session?.taper(donnees);
+  courante?.entree.taper(donnees);
 });
 // In screen-reader mode the terminal takes only the text that comes with a
 // key press; text inserted without one (dictation, some on-screen keyboards)
@@ -158,7 +221,7 @@ terminal.textarea.addEventListener('keyup', () => {
   toucheEnfoncee = false;
 }, true);
 terminal.textarea.addEventListener('input', (ev) => {
-  if (ev.inputType === 'insertText' && ev.data && !toucheEnfoncee) session?.taper(ev.data);
+  if (ev.inputType === 'insertText' && ev.data && !toucheEnfoncee) courante?.entree.taper(ev.data);
 });
 // Échap leaves the terminal for the page's buttons, which Tab then walks.
 terminal.attachCustomKeyEventHandler((ev) => {
@@ -184,7 +247,7 @@ document.addEventListener('drop', (ev) => {
   if (ev.dataTransfer.files.length > 0) chargerFichier(ev.dataTransfer.files[0]);
 });
 partager.addEventListener('click', async () => {
-  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(session?.tout() ?? new Uint8Array())}`;
+  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(courante?.entree.tout() ?? new Uint8Array())}`;
   adresse.parentElement.hidden = false;
   ajuster();
   adresse.focus();

@@ -13,7 +13,7 @@ const PLEIN = 200;  // the rings drawn in full, the only ones whose steps are dr
 const hex = (adresse) => `0x${adresse.toString(16)}`;
 
 // The steps as they come, four words each, in a buffer that doubles when full.
-export class journal {
+export class releve {
   constructor() {
     this.mots = new Uint32Array(1024);
     this.n = 0;

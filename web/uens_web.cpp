@@ -1,8 +1,10 @@
 // The program's front end in the browser. Standard input is what the page's
 // terminal sends, a line at a time; while the program waits for it, the page
 // goes on (the wait is an asynchronous call, which Asyncify lets the program
-// make as if it blocked). After every screen the page draws the current set
-// and the second set last read, which it reads here, node by node.
+// make as if it blocked). Its output goes to the terminal at the pace that
+// the terminal takes it: while the terminal is behind, the program waits as
+// on a full pipe. After every screen the page draws the current set and the
+// second set last read, which it reads here, node by node.
 #include <emscripten.h>
 
 #include <array>
@@ -16,9 +18,13 @@
 #include "ens_dch_trace.h"
 #include "execution.h"
 
-// The page's side: what the program writes, what it reads, and when a screen
-// is complete or the program has ended.
-EM_JS(void, page_ecrire, (const char* octets, int n), { Module.uensEcrire(HEAPU8.slice(octets, octets + n)); });
+// The page's side: what the program writes (page_ecrire returns nonzero
+// while the terminal is behind, and page_rattraper waits until it has caught
+// up; the page copies what it keeps of the bytes), what it reads, and when a
+// screen is complete or the program has ended.
+EM_JS(int, page_ecrire, (const char* octets, int n),
+      { return Module.uensEcrire(HEAPU8.subarray(octets, octets + n)); });
+EM_ASYNC_JS(void, page_rattraper, (), { await Module.uensRattraper(); });
 EM_ASYNC_JS(int, page_lire, (char* tampon, int taille), { return await Module.uensLire(tampon, taille); });
 EM_JS(void, page_ecran, (), { Module.uensEcran(); });
 EM_JS(void, page_erreur, (const char* octets, int n), { Module.uensErreur(HEAPU8.slice(octets, octets + n)); });
@@ -49,10 +55,13 @@ bool attente_possible() {
   return p != nullptr;
 }
 
+// Waiting paces the program and nothing more: with no room for a wait, the
+// bytes go to the page all the same.
 class sortie_page final : public destination {
  public:
   int ecrire(std::string_view octets) override {
-    page_ecrire(octets.data(), static_cast<int>(octets.size()));
+    const bool en_retard = page_ecrire(octets.data(), static_cast<int>(octets.size())) != 0;
+    if (en_retard && attente_possible()) page_rattraper();
     return 0;
   }
 };

@@ -94,6 +94,40 @@ test('an error in the page is said in the status line, the program going on; a n
   serveur.close();
 });
 
+// The page's code that the program calls, here the drawing after a screen.
+test('an error in the page while the program runs ends the session and says so; a new session starts afresh',
+  async () => {
+    const { serveur, adresse } = await servir(site);
+    const page = await chrome.newPage();
+    await page.goto(adresse);
+    await pret(page);
+    await page.evaluate(() => {
+      window.creerElementNS = document.createElementNS;
+      document.createElementNS = () => {
+        throw new Error('essai');
+      };
+    });
+    await page.click('#console');
+    await page.keyboard.type('k\n');
+    const { message, erreur, termine } = await etat(page);
+    assert.match(erreur, /essai/);
+    assert.equal(message, erreur);
+    assert.equal(termine, true);
+    assert.equal(await page.isVisible('#relancer'), true);
+    await page.evaluate(() => {
+      document.createElementNS = window.creerElementNS;
+    });
+    await page.click('#relancer');
+    await pret(page);
+    assert.equal(await page.evaluate(() => window.uens.erreur), '');
+    assert.equal(await page.evaluate(() => window.uens.termine), false);
+    await page.click('#console');
+    await page.keyboard.type('k\n');
+    await page.waitForFunction(() => window.uens.sortie().includes('Cardinalite : 0'));
+    await page.close();
+    serveur.close();
+  });
+
 test('out of memory, the session ends with the console message and status 1, its output kept', async () => {
   const insertions = 'b\n7\n'.repeat(20000);
   const { serveur, adresse } = await servir(sitePetit);

@@ -97,6 +97,18 @@ for (const fichier of enregistrees.filter((f) => lire(f).length < 4096)) {
   });
 }
 
+// Characters that ISO 8859-1 lacks go as a UTF-8 terminal sends them: the
+// program reads their UTF-8 bytes, as the console program reads them here.
+test('a pasted character past ISO 8859-1 reaches the program as its UTF-8 bytes', async () => {
+  const deLaConsole = (nom) => fs.readFileSync(new URL(`console/${nom}`, import.meta.url));
+  const page = await ouvrir();
+  await coller(page, deLaConsole('euro.in').toString('utf8'));
+  await page.keyboard.press('Control+D');
+  await page.waitForFunction(() => window.uens.termine);
+  assert.equal(await sortie(page), deLaConsole('euro.out').toString('latin1'));
+  await page.close();
+});
+
 test('the drawing follows the current set after each command', async () => {
   const page = await ouvrir();
   await verifierDessin(page);

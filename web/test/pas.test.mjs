@@ -294,10 +294,12 @@ test('the control steps back and forth, by groups, says each step, and plays to 
   await page.click('#pas-suivant');
   assert.equal(await phrase(), `Pas 2 sur ${total} : maillon 9, prec ← maillon 9 (était vide).`);
   await page.click('#adresses');
+  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.includes('0x'));
   const adresse = '\\(0x[0-9a-f]+\\)';
   const avecAdresses = `^Pas 2 sur \\d+ : maillon 9 ${adresse}, prec ← maillon 9 ${adresse} \\(était vide\\)\\.$`;
   assert.match(await phrase(), new RegExp(avecAdresses));
   await page.click('#adresses');
+  await page.waitForFunction(() => !document.getElementById('pas-phrase').textContent.includes('0x'));
   await page.click('#pas-precedent');
   assert.match(await phrase(), /^Pas 1 sur \d+ : maillon 9 est fait/);
   assert.match(await page.textContent('#pas-groupe'), /^Groupe 1 sur 2 : insertion : 1 maillon fait, 7 écritures\.$/);

@@ -34,6 +34,17 @@ export async function deposer(page, octets, nom = 'script.txt') {
   }, { contenu: [...octets], n: nom });
 }
 
+// A file dropped on the page, made in the page from texts each repeated a
+// number of times, so that a file of any size costs the browser nothing to
+// receive: morceaux is a list of [text, times].
+export async function deposerFabrique(page, morceaux, nom = 'script.txt') {
+  await page.evaluate(({ m, n }) => {
+    const donnees = new DataTransfer();
+    donnees.items.add(new File(m.map(([texte, fois]) => texte.repeat(fois)), n));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: donnees, bubbles: true, cancelable: true }));
+  }, { m: morceaux, n: nom });
+}
+
 // A file chosen in the dialog that the page's button opens.
 export async function choisir(page, octets, nom = 'script.txt') {
   const [dialogue] = await Promise.all([page.waitForEvent('filechooser'), page.click('#charger')]);

@@ -68,8 +68,18 @@ const frappes = [
     echo: `${'x'.repeat(10000)}\r\n` },
   { nom: 'control characters go as they are, echoed with a caret', blocs: ['\x00\x01\t\x1b\r\x04'],
     lus: ['\x00\x01\t\x1b\n'], echo: '^@^A^I^[\r\n' },
-  { nom: 'ISO 8859-1 goes as one byte a character, anything past it nowhere', blocs: ['é\u20acÿ\r\x04'],
-    lus: ['\xe9\xff\n'], echo: 'éÿ\r\n' },
+  { nom: 'ISO 8859-1 goes as one byte a character', blocs: ['é\x80ÿ\r\x04'],
+    lus: ['\xe9\x80\xff\n'], echo: 'é\x80ÿ\r\n' },
+  { nom: 'a character past ISO 8859-1 goes as its UTF-8 bytes, echoed as itself', blocs: ['é\u20acÿ\r\x04'],
+    lus: ['\xe9\xe2\x82\xacÿ\n'], echo: 'é\u20acÿ\r\n' },
+  { nom: 'the UTF-8 bytes of characters of two, three and four bytes', blocs: ['\u0101\u4e2d\u{1f600}\r\x04'],
+    lus: ['\xc4\x81\xe4\xb8\xad\xf0\x9f\x98\x80\n'], echo: '\u0101\u4e2d\u{1f600}\r\n' },
+  { nom: 'a lone surrogate goes as the replacement character\'s bytes', blocs: ['\ud83d5\r\x04'],
+    lus: ['\xef\xbf\xbd5\n'], echo: '\ud83d5\r\n' },
+  { nom: 'Backspace takes back all the bytes of a character past ISO 8859-1', blocs: ['é\u20ac\x7f\u{1f600}\x7f\x7f5\r\x04'],
+    lus: ['5\n'], echo: 'é\u20ac\b \b\u{1f600}\b \b\b \b5\r\n' },
+  { nom: 'Backspace past a character of several bytes takes the ISO 8859-1 bytes before it one by one',
+    blocs: ['\xe2\u20ac\xac\x7f\x7f\x7f\r\x04'], lus: ['\n'], echo: '\xe2\u20ac\xac\b \b\b \b\b \b\r\n' },
 ];
 
 for (const { nom, blocs, lus, echo } of frappes) {
@@ -80,6 +90,14 @@ for (const { nom, blocs, lus, echo } of frappes) {
     assert.deepEqual(await lireTout(entree), lus);
   });
 }
+
+test('a paste of a hundred thousand characters, a few of them control ones, echoes in one write', async () => {
+  const { entree, ecrits } = discipline();
+  const ligneCollee = `${'x'.repeat(50000)}\x01\x7f${'\u20ac'.repeat(50000)}`;
+  entree.taper(`${ligneCollee}\r\x04`);
+  assert.deepEqual(ecrits, [`${'x'.repeat(50000)}^A\b\b  \b\b${'\u20ac'.repeat(50000)}\r\n`]);
+  assert.equal((await lireTout(entree)).join(''), `${'x'.repeat(50000)}${'\xe2\x82\xac'.repeat(50000)}\n`);
+});
 
 test('each typed block is echoed in one write, before the program reads it', () => {
   const { entree, ecrits } = discipline();
@@ -134,6 +152,34 @@ for (const { nom, script, lus, echo } of scripts) {
       assert.deepEqual(ecrits, echo.slice(0, k + 1));
     }
     assert.equal(await lire(entree), '');
+  });
+}
+
+// A block that counts the bytes searched in it for a line end, and in its views.
+class fouille extends Uint8Array {
+  static vus = 0;
+  indexOf(octet, depuis = 0) {
+    const k = super.indexOf(octet, depuis);
+    fouille.vus += (k === -1 ? this.length : k + 1) - depuis;
+    return k;
+  }
+}
+
+// Each case: a script, read to its end; each of its bytes is searched once at most.
+const fouilles = [
+  { nom: 'one line of a mebibyte', script: `${'7 '.repeat(512 * 1024)}\n` },
+  { nom: 'a long line, then short ones', script: `${'x'.repeat(300000)}\n${'k\n'.repeat(20000)}` },
+  { nom: 'a long last line without line end', script: `k\n${'x'.repeat(300000)}` },
+];
+
+for (const { nom, script } of fouilles) {
+  test(`a read looks for the line end only in bytes not yet searched: ${nom}`, async () => {
+    const { entree } = discipline();
+    entree.charger(fouille.from(octetsDe(script)));
+    entree.taper('\x04');
+    fouille.vus = 0;
+    assert.equal((await lireTout(entree)).join(''), script);
+    assert.ok(fouille.vus <= script.length, `${fouille.vus} bytes searched for ${script.length}`);
   });
 }
 

@@ -3,13 +3,13 @@
 // Run alone from web/: node --test test/unites/pas.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CHAMPS, journal, grouper, deroule, suivi, bilan, anneau as anneauDe } from '../../pas.js';
+import { CHAMPS, releve, grouper, deroule, suivi, bilan, anneau as anneauDe } from '../../pas.js';
 
 const [A, B, C, N] = [0x1000, 0x1010, 0x1020, 0x2000];
 
 // Steps as the program reports them, from [adresse, champ, avant, apres].
 function mots(...pas) {
-  const j = new journal();
+  const j = new releve();
   for (const [adresse, champ, avant = 0, apres = 0] of pas) j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres);
   return j.prendre();
 }
@@ -45,8 +45,8 @@ const insertion = () => mots([N, 'cree'], [N, 'prec', 0, N], [N, 'val', 0, 9], [
 const avantInsertion = () => anneau([A, B], [1, 2]);
 const apresInsertion = () => anneau([A, B, N], [1, 2, 9]);
 
-test('the journal keeps every step in order past its first room, and starts again once taken', () => {
-  const j = new journal();
+test('the record keeps every step in order past its first room, and starts again once taken', () => {
+  const j = new releve();
   for (let k = 0; k < 1000; ++k) j.ajouter(k, k % 6, 2 * k, 0xffffffff - k);
   const pris = j.prendre();
   assert.equal(pris.length, 4000);

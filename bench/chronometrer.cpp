@@ -1,6 +1,6 @@
 // Times two programs on the same input, alternately, each spawned afresh
 // with its standard output on /dev/null:
-//   uens_comparer PAIRS INPUT PROGRAM_A PROGRAM_B
+//   uens_chronometrer PAIRS INPUT PROGRAM_A PROGRAM_B
 // Prints the median wall time of each, in microseconds, and the median of
 // the per-pair ratios A / B. Each pair runs A first, then B, and the next
 // pair the other way round, so that neither always comes first.
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   unsigned paires = 0;
   if (argc != 5 || std::from_chars(argv[1], argv[1] + std::string_view(argv[1]).size(), paires).ec != std::errc() ||
       paires == 0) {
-    std::fputs("usage: uens_comparer PAIRS INPUT PROGRAM_A PROGRAM_B\n", stderr);
+    std::fputs("usage: uens_chronometrer PAIRS INPUT PROGRAM_A PROGRAM_B\n", stderr);
     return 2;
   }
   const char* entree = argv[2];
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const double t1 = lancer(argv[a_d_abord ? 3 : 4], entree);
     const double t2 = lancer(argv[a_d_abord ? 4 : 3], entree);
     if (t1 < 0 || t2 < 0) {
-      std::fputs("uens_comparer: a program failed\n", stderr);
+      std::fputs("uens_chronometrer: a program failed\n", stderr);
       return 1;
     }
     if (i < 10) continue;  // the first runs warm the caches up

@@ -1,0 +1,132 @@
+#include "arguments.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+const char* const usage =
+    "usage: uens-comparer [--sessions N] [--graine S] [--delai SECONDES] [--memoire MIO] [--minimum FICHIER] -- "
+    "PROGRAMME [ARGUMENTS...]";
+
+namespace {
+
+constexpr std::uint64_t sessions_max = 1'000'000'000;
+constexpr double delai_max = 3600;
+constexpr std::uint64_t memoire_max = std::uint64_t{1} << 20U;  // a tebibyte, in mebibytes
+
+std::optional<std::uint64_t> entier(std::string_view t) {
+  std::uint64_t n = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+  return n;
+}
+
+// Seconds, with a decimal point or, as in French, a comma; to the millisecond.
+std::optional<std::chrono::milliseconds> duree(std::string_view t) {
+  std::string s(t);
+  if (const std::size_t virgule = s.find(','); virgule != std::string::npos) s[virgule] = '.';
+  double secondes = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), secondes, std::chars_format::fixed);
+  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  const auto ms = std::llround(secondes * 1000);
+  if (!(secondes <= delai_max) || ms < 1) return std::nullopt;
+  return std::chrono::milliseconds(ms);
+}
+
+// Each option's reading: sets its setting from v, or says what it expects.
+using lecture_option = std::optional<std::string> (*)(reglages&, std::string_view);
+
+std::optional<std::string> lire_sessions(reglages& r, std::string_view v) {
+  const auto n = entier(v);
+  if (!n || *n < 1 || *n > sessions_max) return "--sessions attend un nombre de 1 a 1000000000";
+  r.sessions = *n;
+  return std::nullopt;
+}
+
+std::optional<std::string> lire_graine(reglages& r, std::string_view v) {
+  const auto n = entier(v);
+  if (!n) return "--graine attend un entier de 0 a 18446744073709551615";
+  r.graine = *n;
+  return std::nullopt;
+}
+
+std::optional<std::string> lire_delai(reglages& r, std::string_view v) {
+  const auto d = duree(v);
+  if (!d) return "--delai attend une duree en secondes, de 0,001 a 3600";
+  r.delai = *d;
+  return std::nullopt;
+}
+
+std::optional<std::string> lire_memoire(reglages& r, std::string_view v) {
+  const auto n = entier(v);
+  if (!n || *n > memoire_max) return "--memoire attend un nombre de mebioctets de 0 a 1048576";
+  r.memoire_mio = *n;
+  return std::nullopt;
+}
+
+std::optional<std::string> lire_minimum(reglages& r, std::string_view v) {
+  if (v.empty()) return "--minimum attend un nom de fichier";
+  r.minimum = std::string(v);
+  return std::nullopt;
+}
+
+constexpr std::array<std::pair<std::string_view, lecture_option>, 5> options{{
+    {"--sessions", lire_sessions},
+    {"--graine", lire_graine},
+    {"--delai", lire_delai},
+    {"--memoire", lire_memoire},
+    {"--minimum", lire_minimum},
+}};
+
+class lecteur {
+ public:
+  explicit lecteur(std::span<const char* const> a) : a_(a) {}
+
+  lecture_arguments lire() {
+    while (i_ < a_.size() && !l_.erreur) {
+      const std::string_view mot = a_[i_++];
+      if (mot == "--") break;
+      if (!mot.starts_with("--")) {
+        --i_;
+        break;
+      }
+      option(mot);
+    }
+    if (l_.erreur || l_.r.aide) return l_;
+    for (; i_ < a_.size(); ++i_) l_.r.commande.emplace_back(a_[i_]);
+    if (l_.r.commande.empty()) l_.erreur = "il manque le programme a comparer";
+    return l_;
+  }
+
+ private:
+  void option(std::string_view mot) {
+    const std::size_t egal = mot.find('=');
+    const std::string_view nom = mot.substr(0, egal);
+    if (nom == "--aide" && egal == std::string_view::npos) {
+      l_.r.aide = true;
+      i_ = a_.size();
+      return;
+    }
+    const auto* o = std::find_if(options.begin(), options.end(), [nom](const auto& x) { return x.first == nom; });
+    if (o == options.end()) {
+      l_.erreur = "option inconnue : " + std::string(mot);
+    } else if (egal == std::string_view::npos && i_ == a_.size()) {
+      l_.erreur = std::string(nom) + " attend une valeur";
+    } else {
+      const std::string_view v = egal == std::string_view::npos ? std::string_view(a_[i_++]) : mot.substr(egal + 1);
+      l_.erreur = o->second(l_.r, v);
+      if (l_.erreur && !v.empty()) *l_.erreur += " : " + std::string(v);
+    }
+  }
+
+  std::span<const char* const> a_;
+  std::size_t i_ = 0;
+  lecture_arguments l_;
+};
+
+}  // namespace
+
+lecture_arguments lire_arguments(std::span<const char* const> arguments) { return lecteur(arguments).lire(); }

@@ -1,0 +1,54 @@
+#include "lanceur.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// No one types a name like this: a run of the checker cannot take this role.
+constexpr std::string_view role = "uens-comparer (lanceur)";
+
+// [role, memoire, processeur, chemin, argv of the program...]
+constexpr std::size_t avant_le_programme = 4;
+
+rlim_t nombre(const char* texte) {
+  const std::string_view t(texte);
+  std::uint64_t n = 0;
+  std::from_chars(t.data(), t.data() + t.size(), n);
+  return static_cast<rlim_t>(n);
+}
+
+}  // namespace
+
+std::vector<std::string> arguments_du_lanceur(const limites_du_lanceur& l, const std::string& chemin,
+                                              const std::vector<std::string>& arguments) {
+  std::vector<std::string> a{std::string(role), std::to_string(l.memoire), std::to_string(l.processeur), chemin};
+  a.insert(a.end(), arguments.begin(), arguments.end());
+  return a;
+}
+
+bool est_lanceur(std::span<char*> argv) { return argv.size() > avant_le_programme && argv[0] == role; }
+
+void lancer(std::span<char*> argv) {
+  const rlim_t memoire = nombre(argv[1]);
+  const rlim_t processeur = nombre(argv[2]);
+  const rlimit aucun{0, 0};
+  const rlimit espace{memoire, memoire};
+  // The wall clock stops the program first; this, should the checker die.
+  const rlimit temps{processeur, processeur + 1};
+  setrlimit(RLIMIT_CORE, &aucun);
+  if (memoire != 0) setrlimit(RLIMIT_AS, &espace);
+  setrlimit(RLIMIT_CPU, &temps);
+  fcntl(compte_rendu_du_lanceur, F_SETFD, FD_CLOEXEC);
+  execv(argv[3], argv.subspan(avant_le_programme).data());
+  const int erreur = errno;
+  // Should this write fail, the status 127 still tells that something did.
+  const ssize_t ecrit = write(compte_rendu_du_lanceur, &erreur, sizeof erreur);
+  (void)ecrit;
+  _exit(127);
+}
