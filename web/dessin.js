@@ -181,7 +181,9 @@ function maillon(parent, p, place, noeud, options) {
   if (noeud.tete) classes.push('tete');
   if (noeud.nouveau) classes.push('nouveau');
   if (noeud.ancienneTete) classes.push('ancienne-tete');
-  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val }, parent);
+  if (noeud.cree) classes.push('cree');
+  if (noeud.valEcrite) classes.push('val-ecrite');
+  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-adresse': noeud.adr }, parent);
   const [x, y] = [p.x(place), p.y(place)];
   element('title', {}, g).textContent =
     `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
@@ -208,11 +210,34 @@ function largeurChamp(noeuds) {
   return Math.ceil(plusLongue * CHIFFRE) + 8;
 }
 
+// A node's link to itself, as a node just made holds it: a loop from the
+// link's side of the box back onto its top (prec) or bottom (suiv).
+function boucle(p, sorte, place) {
+  const [x, y] = [p.x(place), p.y(place)];
+  const pt = (a, b) => ({ x: a, y: b });
+  if (sorte === 'prec') {
+    const d = x + p.l;
+    return [pt(d, y + HAUT_LIEN), pt(d + 10, y + HAUT_LIEN), pt(d + 10, y - 9), pt(d - 12, y - 9), pt(d - 12, y)];
+  }
+  return [pt(x, y + H - HAUT_LIEN), pt(x - 10, y + H - HAUT_LIEN), pt(x - 10, y + H + 9), pt(x + 12, y + H + 9),
+    pt(x + 12, y + H)];
+}
+
+// The word beside the link that the step shown has just written.
+function ecrit(parent, p, sorte, place) {
+  const [x, y] = [p.x(place), p.y(place)];
+  texte(parent, x + p.l / 2, sorte === 'prec' ? y - 5 : y + H + 6, 'mot-ecrit', 'écrit');
+}
+
 function lien(parent, p, sorte, noeud, place, placeVers, n) {
   const genre = sorteDeLien(sorte, noeud.i, noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], n);
-  const attributs = { class: `lien ${sorte}`, 'data-lien': sorte, 'data-de': noeud.i,
-    'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'] };
-  if (genre === 'autre') {
+  const attributs = { class: `lien ${sorte}${noeud.ecrit === sorte ? ' ecrit' : ''}`, 'data-lien': sorte,
+    'data-de': noeud.i, 'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], 'data-de-adresse': noeud.adr,
+    'data-vers-adresse': noeud[sorte] };
+  if (noeud.ecrit === sorte) ecrit(parent, p, sorte, place);
+  if (place === placeVers) {
+    fleche(parent, boucle(p, sorte, place), attributs);
+  } else if (genre === 'autre') {
     const [xa, ya, xb, yb] = [p.x(place), p.y(place), p.x(placeVers), p.y(placeVers)];
     fleche(parent, [{ x: xa + p.l / 2, y: ya + H / 2 }, { x: xb + p.l / 2, y: yb }], attributs);
   } else {
@@ -220,13 +245,14 @@ function lien(parent, p, sorte, noeud, place, placeVers, n) {
   }
 }
 
-// The links of a compact drawing's ends that lead to the nodes not drawn.
-function coupe(parent, p, sorte, place) {
+// The links of a compact drawing's ends that lead to the nodes not drawn,
+// and in a step's drawing those to a node outside it (attributs: the link's).
+function coupe(parent, p, sorte, place, attributs = {}) {
   const [x, y] = [p.x(place), p.y(place)];
   const points = sorte === 'prec'
     ? [{ x: x + p.l, y: y + HAUT_LIEN }, { x: x + p.l + ECART, y: y + HAUT_LIEN }]
     : [{ x, y: y + H - HAUT_LIEN }, { x: x - ECART, y: y + H - HAUT_LIEN }];
-  fleche(parent, points, { class: `lien ${sorte} coupe` });
+  fleche(parent, points, { ...attributs, class: `lien ${sorte} coupe` });
 }
 
 // What stands for the nodes that a compact drawing leaves out.
@@ -240,20 +266,30 @@ function reste(parent, x, y, n) {
 }
 
 // The handle: a variable box named nom holding the head's address (shown
-// when adresse is given), or NULL; l wide.
+// when adresse is given), or NULL, or a node released (pendante); l wide;
+// ecrite when the step shown has just written it.
 function poignee(parent, x, y, l, variable) {
-  const { nom, cible, adresse } = variable;
-  const g = element('g', { class: 'poignee', 'data-variable': nom }, parent);
+  const { nom, cible, adresse, ecrite, pendante } = variable;
+  const g = element('g', { class: ecrite ? 'poignee ecrit' : 'poignee', 'data-variable': nom }, parent);
   texte(g, x - 6, y + 11, 'nom', nom);
   element('rect', { x, y, width: l, height: 22, rx: 2, class: 'boite' }, g);
   if (!cible) {
-    texte(g, x + l / 2, y + 11, 'nul', 'NULL');
+    texte(g, x + l / 2, y + 11, pendante ? 'pendant' : 'nul', pendante ? 'libéré' : 'NULL');
     return;
   }
   if (adresse === undefined) element('circle', { cx: x + l / 2, cy: y + 11, r: 2.5, class: 'point' }, g);
   else texte(g, x + l / 2, y + 11, 'adresse', hex(adresse));
   fleche(g, [{ x: x + l / 2, y: adresse === undefined ? y + 11 : y }, { x: x + l / 2, y: cible.y }],
     { class: 'vers-tete' });
+}
+
+// A node that the step shown has just released, fading where it stood.
+function fantome(parent, p, place, f) {
+  const g = element('g', { class: 'libere', 'data-libere-adresse': f.adr }, parent);
+  const [x, y] = [p.x(place), p.y(place)];
+  element('rect', { x, y, width: p.l, height: H, rx: 3, class: 'boite' }, g);
+  texte(g, x + p.l / 2, y + H / 2, 'val', String(f.val));
+  texte(g, x + p.l / 2, y + H + 9, 'note', 'libéré');
 }
 
 // The node just taken, left of the last row, beside the head that the
@@ -267,6 +303,10 @@ function retire(parent, p, r) {
   texte(g, x + L / 2, y + H + 13, 'note', 'retiré');
   if (r.etaitTete) texte(g, x + L / 2, y + H + 26, 'note', 'ancienne tête');
 }
+
+// What a step's drawing says of a link to a node that it does not draw.
+const liensDehors = (m, sorte) => ({ 'data-lien': sorte, 'data-de': m.i, 'data-de-adresse': m.adr,
+  'data-vers-adresse': m[sorte] });
 
 // The text that names a drawing: the set in display order and its head;
 // when court, no more than the first and last few values of a long ring.
@@ -305,19 +345,21 @@ export function dessiner(svg, vue, options) {
     maillon(noeuds, p, place(m.i), m, options);
     for (const sorte of ['prec', 'suiv']) {
       const cible = ou.get(m[sorte === 'prec' ? 'iPrec' : 'iSuiv']);
-      if (cible === undefined) coupe(liens, p, sorte, place(m.i));
-      else lien(liens, p, sorte, m, place(m.i), cible, n);
+      if (cible !== undefined) lien(liens, p, sorte, m, place(m.i), cible, n);
+      else if (!vue.etapes) coupe(liens, p, sorte, place(m.i));
+      else if (m[sorte]) coupe(liens, p, sorte, place(m.i), liensDehors(m, sorte));
     }
   }
+  for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
   if (vue.compact && colonnes === 4) reste(svg, (p.x(0) + p.l + ECART + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.compact && colonnes === 2) reste(svg, (p.x(0) + p.droite) / 2, p.y(2) + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
   const lPoignee = champ || 40;
-  const tete = vue.noeuds[vue.noeuds.length - 1];
-  const xTete = Math.max(n === 0 ? p.x0 : p.x(place(n - 1)) + (p.l - lPoignee) / 2, 14 + 8 * options.nom.length);
+  const tete = vue.noeuds.find((m) => m.tete) ?? vue.fantomes?.find((f) => f.tete);
+  const xTete = Math.max(tete ? p.x(place(tete.i)) + (p.l - lPoignee) / 2 : p.x0, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
-  poignee(svg, xTete, yPoignee, lPoignee, { nom: options.nom, cible: n === 0 ? null : { y: p.y(place(n - 1)) + H },
-    adresse: options.adresses && tete ? tete.adr : undefined });
+  poignee(svg, xTete, yPoignee, lPoignee, { nom: options.nom, cible: tete ? { y: p.y(place(tete.i)) + H } : null,
+    adresse: options.adresses && tete ? tete.adr : undefined, ecrite: vue.teteEcrite, pendante: vue.pendante });
   let hauteur = yPoignee + 22 + 10;
   if (vue.compact) {
     texte(svg, MARGE - 20, hauteur + 6, 'compact', `Forme compacte : ${n} maillons ; seuls la tête,`);

@@ -9,6 +9,8 @@ import { dessiner, resume } from './dessin.js';
 import { lecteur } from './memoire.js';
 import { activer } from './boutons.js';
 import { enregistrerSvg, enregistrerPng } from './export.js';
+import { suivi } from './pas.js';
+import { controlePas } from './controle-pas.js';
 
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
@@ -60,6 +62,8 @@ export class historique {
     this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
     this.adresses = false;
     this.lecteur = new lecteur();
+    this.suivi = new suivi();
+    this.pas = new controlePas(page, (vue) => this.dessinerPas(vue));
     this.vider();
     this.el.precedent.addEventListener('click', () => this.montrer(this.indice - 1));
     this.el.suivant.addEventListener('click', () => this.montrer(this.indice + 1));
@@ -92,13 +96,15 @@ export class historique {
     this.indice = -1;
     this.prochain = 0;
     this.lecteur.vider();
+    this.suivi.vider();
     this.marquerPasse(null);
   }
 
-  // Records the screen that the program has just written, and shows it if
-  // the last one was showing.
-  ecran(module) {
+  // Records the screen that the program has just written, with the steps of
+  // its command (the words of pas.js's releve), and shows it if the last one was showing.
+  ecran(module, mots = new Uint32Array(0)) {
     const ecran = this.lecteur.ecran(module);
+    ecran.pas = this.suivi.ecran(mots, module, this.lecteur.avant.ordre);
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push(ecran);
     if (this.ecrans.length > GARDES) {
@@ -129,6 +135,7 @@ export class historique {
     this.marquerPasse(dernier ? null : `Écran passé, ${numero} sur ${total} : l'anneau tel qu'il était alors`);
     activer([[this.el.precedent, k > 0], [this.el.suivant, !dernier], [this.el.dernier, !dernier]]);
     this.el.precedent.title = this.oublies && k === 0 ? `Les ${this.oublies} premiers écrans ne sont plus gardés.` : '';
+    this.pas.montrer(this.ecrans[k].pas, this.adresses);  // its steps at once, for window.uens.pas()
     this.prevoir();
   }
 
@@ -182,7 +189,18 @@ export class historique {
       this.el.operande.replaceChildren();
     }
     this.el.resume.textContent = phrase(ecran);
+    this.pas.montrer(ecran.pas, this.adresses);  // draws its step over the screen when one is shown
     if (Number(this.el.courant.getAttribute('height')) > this.hauteur) this.voirChangement();
+  }
+
+  // Draws a step of the shown screen's command, or that screen itself.
+  dessinerPas(vue) {
+    if (!vue) {
+      this.dessiner();
+      return;
+    }
+    dessiner(this.el.courant, vue, { largeur: this.largeur || this.el.cadre.clientWidth, nom: 'e',
+      adresses: this.adresses, titre: 'Ensemble courant, pas à pas' });
   }
 
   // Scrolls the frame, not the page, to the first node made by the command,

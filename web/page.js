@@ -12,6 +12,7 @@ import { texte } from './octets.js';
 import { annonceur } from './annonce.js';
 import { arret } from './arret.js';
 import { phrase } from './historique.js';
+import { releve } from './pas.js';
 
 const LIGNES_MAX = 36;
 const COLONNES_MAX = 80;
@@ -132,6 +133,8 @@ async function demarrer(script) {
     }
   };
   window.crochetUens({ sortie: () => s.sortie.texte(), octets: () => s.sortie.octets });
+  const pas = new releve();
+  Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k) });
   etat('Chargement du programme…');
   relancer.hidden = true;
   // The terminal's reset as its own escape sequence, parsed after what it
@@ -173,7 +176,11 @@ async function demarrer(script) {
           return 0;
         }
       },
-      uensEcran: garde(() => vue() && ecrans.ecran(module)),
+      uensPas: garde((adresseNoeud, champ, avant, apres) => pas.ajouter(adresseNoeud, champ, avant, apres)),
+      uensEcran: garde(() => {
+        const mots = pas.prendre();
+        if (vue()) ecrans.ecran(module, mots);
+      }),
       uensFin: garde((statut) => {
         s.entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
         if (!vue()) return;
@@ -236,6 +243,7 @@ async function chargerFichier(f) {
 
 terminal.onData((donnees) => {
   if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
+  ecrans.pas.finir();  // a command typed while the steps play starts from the end of them
   courante?.entree.taper(donnees);
   if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
 });

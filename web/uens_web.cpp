@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "ens_dch.h"
+#include "ens_dch_trace.h"
 #include "execution.h"
 
 // The page's side: what the program writes (page_ecrire returns nonzero
@@ -28,6 +29,14 @@ EM_ASYNC_JS(int, page_lire, (char* tampon, int taille), { return await Module.ue
 EM_JS(void, page_ecran, (), { Module.uensEcran(); });
 EM_JS(void, page_erreur, (const char* octets, int n), { Module.uensErreur(HEAPU8.slice(octets, octets + n)); });
 EM_JS(void, page_fin, (int statut), { Module.uensFin(statut); });
+// Called from the rings' operations that may not fail: nothing the page does
+// with a step may reach them.
+EM_JS(void, page_pas, (const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres), {
+  try {
+    Module.uensPas(n >>> 0, champ, avant >>> 0, apres >>> 0);
+  } catch (e) {
+  }
+});
 
 namespace {
 
@@ -109,6 +118,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t uens_autres_lus() { return autres_
 extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_prec(const maillon* m) { return m->prec; }
 extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_suiv(const maillon* m) { return m->suiv; }
 extern "C" EMSCRIPTEN_KEEPALIVE int uens_val(const maillon* m) { return m->val; }
+
+// Each write into the rings, handed to the page as it happens; it keeps them
+// outside the program's memory, which the page's small-memory build fills.
+extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres) noexcept {
+  page_pas(n, champ, avant, apres);
+}
 
 int main() {
   entree_page entree;

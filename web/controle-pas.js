@@ -1,0 +1,131 @@
+// The step control beside the drawing: the shown screen's command replayed
+// one pointer write at a time, back and forth, played at a speed a person
+// can follow, or jumped over by groups; each step said in a sentence. The
+// screen drawn after the command is the last step, which a new screen starts
+// at.
+import { bilan } from './pas.js';
+
+const ELEMENTS = {
+  boite: 'pas', debut: 'pas-debut', groupePrecedent: 'pas-groupe-precedent', precedent: 'pas-precedent',
+  lecture: 'pas-lecture', suivant: 'pas-suivant', groupeSuivant: 'pas-groupe-suivant', fin: 'pas-fin',
+  vitesse: 'pas-vitesse', phrase: 'pas-phrase', groupe: 'pas-groupe',
+};
+
+export class controlePas {
+  // dessinerPas(vue): draws a step's vue, or with null the screen after the
+  // command as the history draws it.
+  constructor(page, dessinerPas) {
+    this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
+    this.dessinerPas = dessinerPas;
+    this.modele = null;
+    this.k = 0;
+    this.adresses = false;
+    this.minuterie = null;
+    this.prevu = false;
+    const clic = (nom, action) => this.el[nom].addEventListener('click', action);
+    clic('debut', () => this.allerEtArreter(0));
+    clic('precedent', () => this.allerEtArreter(this.k - 1));
+    clic('suivant', () => this.allerEtArreter(this.k + 1));
+    clic('fin', () => this.allerEtArreter(this.total));
+    clic('groupePrecedent', () => this.allerEtArreter(this.debutDeGroupe()));
+    clic('groupeSuivant', () => this.allerEtArreter(this.finDeGroupe()));
+    clic('lecture', () => (this.minuterie ? this.arreter() : this.jouer()));
+    this.el.vitesse.addEventListener('change', () => {
+      if (this.minuterie) this.jouer();
+    });
+  }
+
+  get total() {
+    return this.modele?.total ?? 0;
+  }
+
+  // The screen shown by the history, at its last step unless it is the one
+  // already shown, which keeps its step. The control is said once a frame,
+  // however many screens come in it.
+  montrer(modele, adresses) {
+    this.adresses = adresses;
+    if (modele !== this.modele) {
+      clearInterval(this.minuterie);
+      this.minuterie = null;
+      this.modele = modele;
+      this.k = this.total;
+    }
+    if (this.k < this.total) this.dessinerPas(this.modele.vue(this.k));
+    if (this.prevu) return;
+    this.prevu = true;
+    requestAnimationFrame(() => {
+      this.prevu = false;
+      this.afficher();
+    });
+  }
+
+  // Shows step k (0 to total); returns whether it could.
+  aller(k) {
+    if (!this.modele?.offert || !Number.isInteger(k) || k < 0 || k > this.total) return false;
+    this.k = k;
+    this.dessinerPas(k < this.total ? this.modele.vue(k) : null);
+    this.afficher();
+    return true;
+  }
+
+  allerEtArreter(k) {
+    this.arreter();
+    this.aller(k);
+  }
+
+  // To the end of the steps, as a command typed while they play wants.
+  finir() {
+    if (this.k === this.total) return;
+    this.allerEtArreter(this.total);
+  }
+
+  jouer() {
+    clearInterval(this.minuterie);
+    if (this.k >= this.total) this.aller(0);
+    this.minuterie = setInterval(() => {
+      this.aller(this.k + 1);
+      if (this.k >= this.total) this.arreter();
+    }, Number(this.el.vitesse.value));
+    this.afficher();
+  }
+
+  arreter() {
+    clearInterval(this.minuterie);
+    this.minuterie = null;
+    if (this.modele) this.afficher();
+  }
+
+  // The nearest start of a group before the step shown.
+  debutDeGroupe() {
+    return Math.max(0, ...this.modele.groupes.map((g) => g.debut).filter((d) => d < this.k));
+  }
+
+  // The nearest end of a group after the step shown.
+  finDeGroupe() {
+    return Math.min(this.total, ...this.modele.groupes.map((g) => g.fin).filter((f) => f > this.k));
+  }
+
+  afficher() {
+    const m = this.modele;
+    const offert = Boolean(m?.offert && m.total);
+    this.el.boite.hidden = !m;
+    for (const nom of ['debut', 'groupePrecedent', 'precedent']) this.el[nom].disabled = !offert || this.k === 0;
+    for (const nom of ['suivant', 'groupeSuivant', 'fin']) this.el[nom].disabled = !offert || this.k === this.total;
+    this.el.lecture.disabled = !offert;
+    this.el.vitesse.disabled = !offert;
+    this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
+    this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
+    this.el.phrase.textContent = this.phrase();
+    const i = offert ? m.groupeDu(this.k) : -1;
+    this.el.groupe.textContent = i < 0 ? '' : `Groupe ${i + 1} sur ${m.groupes.length} : ${m.groupes[i].texte}.`;
+  }
+
+  phrase() {
+    const m = this.modele;
+    if (!m) return '';
+    if (!m.offert) return `${bilan(m)} Les pas ne sont montrés que pour des anneaux dessinés en entier.`;
+    if (m.total === 0) return bilan(m);
+    if (this.k === 0) return `Pas 0 sur ${m.total} : l'anneau avant la commande.`;
+    return `${m.phrase(this.k, this.adresses)}.`;
+  }
+}

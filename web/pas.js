@@ -1,0 +1,324 @@
+// Each command's pointer writes, step by step: the steps that the program
+// reports as it runs, kept between two screens, then replayed over the
+// memory of the ring read before the command. From the replay come the
+// drawing of any step (the nodes in fixed places), its sentence and the
+// grouping of a long command's steps by operation. No DOM here.
+import { parcourir } from './memoire.js';
+
+// The library's numbering of what a step did; 'e' is the program's handle
+// of the current set changing.
+export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e'];
+const PLEIN = 200;  // the rings drawn in full, the only ones whose steps are drawn
+
+const hex = (adresse) => `0x${adresse.toString(16)}`;
+
+// The steps as they come, four words each, in a buffer that doubles when full.
+export class releve {
+  constructor() {
+    this.mots = new Uint32Array(1024);
+    this.n = 0;
+  }
+
+  ajouter(adresse, champ, avant, apres) {
+    if (this.n + 4 > this.mots.length) {
+      const plus = new Uint32Array(this.mots.length * 2);
+      plus.set(this.mots);
+      this.mots = plus;
+    }
+    const m = this.mots;
+    m[this.n] = adresse;
+    m[this.n + 1] = champ;
+    m[this.n + 2] = avant;
+    m[this.n + 3] = apres;
+    this.n += 4;
+  }
+
+  // Returns: the steps since the last call, which it forgets.
+  prendre() {
+    const mots = this.mots.slice(0, this.n);
+    this.n = 0;
+    if (this.mots.length > 1 << 16) this.mots = new Uint32Array(1024);  // a long command's room given back
+    return mots;
+  }
+}
+
+const pasDe = (mots, j) => ({ adresse: mots[4 * j], champ: CHAMPS[mots[4 * j + 1]], avant: mots[4 * j + 2],
+  apres: mots[4 * j + 3] });
+
+// A node as memory holds it; a field not yet written is null.
+const vierge = () => ({ prec: null, val: null, suiv: null });
+
+// Whether each step's node is released later in the command, from that
+// node's making (an address made again is another node): read backwards.
+function liberesEnsuite(mots, total) {
+  const libere = new Uint8Array(total);
+  const finDe = new Map();
+  for (let j = total - 1; j >= 0; --j) {
+    const p = pasDe(mots, j);
+    if (p.champ === 'e') continue;
+    if (p.champ === 'libere') finDe.set(p.adresse, true);
+    libere[j] = finDe.get(p.adresse) ? 1 : 0;
+    if (p.champ === 'cree') finDe.delete(p.adresse);
+  }
+  return libere;
+}
+
+// The role of each step's node in the command, which groups the steps: of
+// the ring after, of the second set read, or released, from the ring
+// before, from the second set read before, or made and released by the
+// command. Known from the steps alone, and the second sets.
+function roles(mots, { operande, ancienOperande }) {
+  const total = mots.length / 4;
+  const libere = liberesEnsuite(mots, total);
+  const faits = new Set();
+  const r = new Array(total);
+  for (let j = 0; j < total; ++j) {
+    const p = pasDe(mots, j);
+    if (p.champ === 'cree') faits.add(p.adresse);
+    if (p.champ === 'e') r[j] = 'e';
+    else if (!libere[j]) r[j] = operande.has(p.adresse) ? 'operande' : 'anneau';
+    else if (faits.has(p.adresse)) r[j] = 'libere';
+    else r[j] = ancienOperande.has(p.adresse) ? 'libere-operande' : 'libere-avant';
+    if (p.champ === 'libere') faits.delete(p.adresse);
+  }
+  return r;
+}
+
+const maillons = (n) => `${n} maillon${n > 1 ? 's' : ''}`;
+
+// The words for a group of steps, from what they did.
+function titreDeGroupe(g, { tailleApres, tailleAvant }) {
+  if (g.role === 'operande') return `lecture du second ensemble : ${maillons(g.faits)}`;
+  if (g.role === 'anneau') {
+    if (g.faits > 0 && g.faits === tailleApres) return `construction du nouvel ensemble : ${maillons(g.faits)}`;
+    const ecritures = `${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`;
+    if (g.faits > 0) return `insertion : ${maillons(g.faits)} fait${g.faits > 1 ? 's' : ''}, ${ecritures}`;
+    return `liens réécrits : ${ecritures}`;
+  }
+  if (g.role === 'e') return 'e change';
+  const de = { 'libere-avant': g.liberes === tailleAvant ? " de l'ancien ensemble" : '',
+    'libere-operande': " de l'ancien second ensemble", libere: '' }[g.role];
+  return `libération${de} : ${maillons(g.liberes)}`;
+}
+
+// The steps cut where the node's role changes: { debut, fin, texte }, fin
+// past the group's last step. contexte: { operande, ancienOperande (the
+// addresses of the second set read and of the one before), tailleAvant,
+// tailleApres (the rings' sizes) }.
+export function grouper(mots, contexte) {
+  const groupes = [];
+  const r = roles(mots, contexte);
+  for (let j = 0; j < r.length; ++j) {
+    const p = pasDe(mots, j);
+    let g = groupes[groupes.length - 1];
+    if (!g || g.role !== r[j] || r[j] === 'e') {
+      g = { role: r[j], debut: j, fin: j, faits: 0, ecritures: 0, liberes: 0 };
+      groupes.push(g);
+    }
+    g.fin = j + 1;
+    if (p.champ === 'cree') ++g.faits;
+    else if (p.champ === 'libere') ++g.liberes;
+    else ++g.ecritures;
+  }
+  return groupes.map((g) => ({ debut: g.debut, fin: g.fin, texte: titreDeGroupe(g, contexte) }));
+}
+
+// A ring as the steps need it: every address in display order, and each
+// node's fields when it is drawn in full (null otherwise).
+export function anneau(ordre, noeuds) {
+  return { ordre, noeuds, adresses: null };
+}
+
+// The set of a ring's addresses, made at the first need.
+function adresses(a) {
+  a.adresses ??= new Set(a.ordre);
+  return a.adresses;
+}
+
+// One command's steps, from the rings around it (avant, apres: as anneau()
+// makes them); operande and ancienOperande: the addresses of the second set
+// that the command read and of the one read before it.
+export class deroule {
+  constructor(mots, { avant, apres, operande = new Set(), ancienOperande = new Set() }) {
+    this.total = mots.length / 4;
+    this.offert = avant.noeuds !== null && apres.noeuds !== null;
+    this.mots = mots;
+    this.avant = avant;
+    this.apres = apres;
+    this.operandes = { operande, ancienOperande };
+  }
+
+  // Worked out at the first need: a long ring's screens come faster than
+  // they are shown.
+  get groupes() {
+    this.parGroupes ??= grouper(this.mots,
+      { ...this.operandes, tailleAvant: this.avant.ordre.length, tailleApres: this.apres.ordre.length });
+    return this.parGroupes;
+  }
+
+  // The ring before in its places, then the nodes made, in their order after;
+  // worked out only when a step is drawn.
+  get places() {
+    if (!this.lieux) {
+      this.lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
+      this.index = new Map(this.lieux.map((a, i) => [a, i]));
+    }
+    return this.lieux;
+  }
+
+  // The steps of a ring too long to draw are kept only until the next
+  // command's: a session's history would not hold them all.
+  oublier() {
+    if (this.offert) return;
+    this.parGroupes = this.groupes;  // what the sentence still says of them
+    this.mots = null;
+  }
+
+  // Returns: the steps, in order, as the page's tests read them.
+  pas() {
+    if (!this.mots) return [];
+    return Array.from({ length: this.total }, (_, j) => pasDe(this.mots, j));
+  }
+
+  // Returns: memory after the first k steps, { noeuds (address -> fields,
+  // the nodes alive), tete, valeurs (the last value each node held), libere
+  // (the address that the last step released from a node alive, else 0) }.
+  rejouer(k) {
+    const noeuds = new Map(this.avant.noeuds.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
+    const valeurs = new Map(this.avant.noeuds.map((m) => [m.adr, m.val]));
+    let tete = this.avant.ordre.length ? this.avant.ordre[this.avant.ordre.length - 1] : 0;
+    let libere = 0;
+    for (let j = 0; j < k; ++j) {
+      const p = pasDe(this.mots, j);
+      libere = 0;
+      if (p.champ === 'e') tete = p.apres;
+      else if (p.champ === 'cree') noeuds.set(p.adresse, vierge());
+      else if (p.champ === 'libere') libere = noeuds.delete(p.adresse) ? p.adresse : 0;
+      else {
+        if (!noeuds.has(p.adresse)) noeuds.set(p.adresse, vierge());
+        noeuds.get(p.adresse)[p.champ] = p.apres;
+        if (p.champ === 'val') valeurs.set(p.adresse, p.apres);
+      }
+    }
+    return { noeuds, tete, valeurs, libere };
+  }
+
+  // The value a node is known by at step k: the one it holds, else the one
+  // it is about to receive; null for a node the command never gives one.
+  valeurDe(adresse, k, valeurs) {
+    if (valeurs.has(adresse)) return valeurs.get(adresse);
+    for (let j = k; j < this.total; ++j) {
+      const p = pasDe(this.mots, j);
+      if (p.adresse === adresse && p.champ === 'val') return p.apres;
+    }
+    return null;
+  }
+
+  // Returns: what the drawing shows after the first k steps (k < total):
+  // every place's node alive then, with the links it holds then; the step
+  // just made marked on its node.
+  vue(k) {
+    const { noeuds, tete, valeurs, libere } = this.rejouer(k);
+    const places = this.places;
+    const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
+    const place = (a) => (a !== null && noeuds.has(a) && this.index.has(a) ? this.index.get(a) : undefined);
+    const dessines = [];
+    for (const [i, adr] of places.entries()) {
+      const f = noeuds.get(adr);
+      if (!f) continue;
+      const ici = dernier?.adresse === adr;
+      dessines.push({ i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
+        val: f.val ?? '?', tete: adr === tete, nouveau: !adresses(this.avant).has(adr), ancienneTete: false,
+        ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
+        valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree' });
+    }
+    const fantomes = this.index.has(libere)
+      ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
+    // A handle that still holds a node released is drawn as holding it.
+    const pendante = tete !== 0 && !noeuds.has(tete);
+    return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes, pendante,
+      teteEcrite: dernier?.champ === 'e', etapes: true };
+  }
+
+  // Returns: step k (1 to total) in words; with adresses, each node's address.
+  phrase(k, adresses) {
+    const debut = `Pas ${k} sur ${this.total} : `;
+    const j = k - 1;
+    const p = pasDe(this.mots, j);
+    const { valeurs } = this.rejouer(j);
+    const nom = (a) => {
+      if (a === 0) return 'NULL';
+      const v = this.valeurDe(a, j, valeurs);
+      const adresse = adresses ? ` (${hex(a)})` : '';
+      return v === null ? `un maillon hors de l'anneau${adresse}` : `maillon ${v}${adresse}`;
+    };
+    if (p.champ === 'e') return `${debut}e ← ${nom(p.apres)} (était ${nom(p.avant)})`;
+    if (p.champ === 'cree') return `${debut}${nom(p.adresse)} est fait, ses champs encore vides`;
+    if (p.champ === 'libere') return `${debut}${nom(p.adresse)} est libéré`;
+    const ecrit = (v) => (p.champ === 'val' ? String(v) : nom(v));
+    const etait = this.champVide(j) ? 'vide' : ecrit(p.avant);
+    return `${debut}${nom(p.adresse)}, ${p.champ} ← ${ecrit(p.apres)} (était ${etait})`;
+  }
+
+  // Whether step j is the first write into a field of a node made by the command.
+  champVide(j) {
+    const p = pasDe(this.mots, j);
+    for (let i = j - 1; i >= 0; --i) {
+      const q = pasDe(this.mots, i);
+      if (q.adresse !== p.adresse) continue;
+      if (q.champ === p.champ) return false;
+      if (q.champ === 'cree') return true;
+    }
+    return false;
+  }
+
+  // Returns: the index of the group that step k (1 to total) belongs to.
+  groupeDu(k) {
+    return this.groupes.findIndex((g) => k > g.debut && k <= g.fin);
+  }
+}
+
+// A ring's nodes read from the program's memory, when it is drawn in full.
+function lire(module, ordre) {
+  if (ordre.length > PLEIN) return null;
+  return ordre.map((adr) => ({ adr, prec: module._uens_prec(adr) >>> 0, suiv: module._uens_suiv(adr) >>> 0,
+    val: module._uens_val(adr) }));
+}
+
+// A session's commands one after the other: each screen's steps with the
+// ring of the screen before, and the second sets read.
+export class suivi {
+  constructor() {
+    this.vider();
+  }
+
+  vider() {
+    this.dernier = null;
+    this.avant = anneau([], []);
+    this.operande = new Set();
+    this.autresLus = 0;
+  }
+
+  // Returns: the steps of the command that the screen ends. ordre: every
+  // address of the current ring in display order, as the screen walked it.
+  ecran(mots, module, ordre) {
+    const apres = anneau(ordre, lire(module, ordre));
+    const autresLus = module._uens_autres_lus();
+    const operande = autresLus === this.autresLus ? new Set() : new Set(parcourir(module, 1).ordre);
+    const d = new deroule(mots, { avant: this.avant, apres, operande, ancienOperande: this.operande });
+    this.dernier?.oublier();
+    this.dernier = d;
+    this.avant = apres;
+    if (autresLus !== this.autresLus) this.operande = operande;
+    this.autresLus = autresLus;
+    return d;
+  }
+}
+
+// The sentence that a command's steps are summed up in, for a ring too long
+// to show them on.
+export function bilan(d) {
+  if (d.total === 0) return 'La commande n\'a rien écrit dans les anneaux.';
+  const groupes = d.groupes.filter((g) => g.texte !== 'e change').map((g) => g.texte);
+  return `${d.total} pas${groupes.length ? ` : ${groupes.join(' ; ')}` : ''}.`;
+}

@@ -1,0 +1,397 @@
+// Each command's steps in headless Chromium, checked against a replay made
+// here: from the ring drawn before the command (every node's address and
+// links as the drawing says them), the steps that window.uens.pas() gives
+// are applied one by one, each write from the value memory held, and the
+// drawing of every step must be memory as the replay has it: every node
+// alive of the rings before and after, none other, each link from its own
+// box to the box it points at, the link just written marked, no box moving
+// from one step to the next; the last step is the screen after the command,
+// whose ring is the set that the program printed.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { banc } from './serveur.mjs';
+import { image } from './saisie.mjs';
+
+const b = banc();
+
+const MARQUE = '\n\n TESTS DES ENSEMBLES';
+const sortie = (page) => page.evaluate(() => window.uens.sortie());
+
+async function ouvrir(options = {}) {
+  const page = await b.chrome.newPage({ viewport: { width: 1360, height: 900 }, ...options });
+  await page.goto(b.adresse);
+  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  await page.click('#console');
+  return page;
+}
+
+// Types lines (a line end is Enter) and waits for the screens they make,
+// and for their drawing.
+async function taper(page, lignes, ecrans = 1) {
+  const avant = (await sortie(page)).split(MARQUE).length;
+  for (const ligne of lignes.split('\n')) {
+    await page.keyboard.type(ligne);
+    await page.keyboard.press('Enter');
+  }
+  await page.waitForFunction(([n, marque]) => {
+    const t = window.uens.sortie();
+    return t.split(marque).length >= n && t.endsWith('Choix :');
+  }, [avant + ecrans, MARQUE]);
+  await image(page);
+}
+
+// The current set as the last screen prints it.
+async function affiche(page) {
+  const t = await sortie(page);
+  const debut = t.lastIndexOf('Ensemble courant :\n[ ') + 'Ensemble courant :\n[ '.length;
+  const valeurs = t.slice(debut, t.indexOf(']', debut)).trim();
+  return valeurs === '' ? [] : valeurs.split(/\s+/).map(Number);
+}
+
+// The current ring's drawing: each node by its address with its value and
+// box, each link with the addresses it joins and where its path starts and
+// ends, the nodes fading, and where the handle points.
+function lire(page) {
+  return page.evaluate(() => {
+    const svg = document.querySelector('[data-anneau="courant"]');
+    const rect = (el) => {
+      const r = el.getBoundingClientRect();
+      return { x: r.left, y: r.top, l: r.width, h: r.height };
+    };
+    const bout = (trait, d) => {
+      const p = trait.getPointAtLength(d);
+      const q = new DOMPoint(p.x, p.y).matrixTransform(trait.getScreenCTM());
+      return { x: q.x, y: q.y };
+    };
+    const vers = svg.querySelector('.vers-tete path.trait');
+    return {
+      html: svg.innerHTML,
+      noeuds: [...svg.querySelectorAll('.maillon')].map((m) => ({ adresse: Number(m.dataset.adresse),
+        val: m.dataset.val, tete: m.classList.contains('tete'), boite: rect(m.querySelector('.boite')) })),
+      liens: [...svg.querySelectorAll('[data-lien]')].map((g) => {
+        const trait = g.querySelector('path.trait');
+        return { sorte: g.dataset.lien, de: Number(g.dataset.deAdresse), vers: Number(g.dataset.versAdresse),
+          ecrit: g.classList.contains('ecrit'), coupe: g.classList.contains('coupe'), debut: bout(trait, 0),
+          fin: bout(trait, trait.getTotalLength()) };
+      }),
+      mots: [...svg.querySelectorAll('.mot-ecrit')].map((t) => t.textContent),
+      liberes: [...svg.querySelectorAll('.libere')].map((g) => ({ adresse: Number(g.dataset.libereAdresse),
+        boite: rect(g.querySelector('.boite')) })),
+      poignee: vers ? bout(vers, vers.getTotalLength()) : null,
+      nul: svg.querySelector('.poignee .nul') !== null,
+      pendante: svg.querySelector('.poignee .pendant') !== null,
+    };
+  });
+}
+
+const ecart = (p, b) => Math.hypot(Math.max(b.x - p.x, 0, p.x - b.x - b.l), Math.max(b.y - p.y, 0, p.y - b.y - b.h));
+const surBord = (p, b) => ecart(p, b) <= 1 && ecart(p, { x: b.x + 2, y: b.y + 2, l: b.l - 4, h: b.h - 4 }) >= 1;
+const memeBoite = (a, b) => ['x', 'y', 'l', 'h'].every((c) => Math.abs(a[c] - b[c]) < 0.5);
+
+// Memory as a drawing shows it: address -> { prec, val, suiv }, and the head.
+function memoireDuDessin(d) {
+  const m = new Map(d.noeuds.map((n) => [n.adresse, { prec: 0, val: Number(n.val), suiv: 0 }]));
+  for (const l of d.liens) m.get(l.de)[l.sorte] = l.vers;
+  return { m, tete: d.noeuds.find((n) => n.tete)?.adresse ?? 0 };
+}
+
+// Applies one step to the replay's memory, checking that it starts from
+// what memory holds. A field not yet written holds null.
+function appliquer(memoire, p, nom) {
+  const { m } = memoire;
+  if (p.champ === 'e') {
+    assert.equal(p.avant, memoire.tete, `${nom}: e changes from what it held`);
+    memoire.tete = p.apres;
+  } else if (p.champ === 'cree') {
+    assert.equal(m.has(p.adresse), false, `${nom}: a node made where one is alive`);
+    m.set(p.adresse, { prec: null, val: null, suiv: null });
+  } else if (p.champ === 'libere') {
+    m.delete(p.adresse);
+  } else if (m.has(p.adresse)) {
+    assert.equal(m.get(p.adresse)[p.champ] ?? 0, p.avant, `${nom}: ${p.champ} written from what memory held`);
+    m.get(p.adresse)[p.champ] = p.apres;
+  } else {
+    m.set(p.adresse, { prec: null, val: null, suiv: null, [p.champ]: p.apres });  // a node of no ring drawn
+  }
+}
+
+// The ring from its head in display order, walking prec: its addresses.
+function parcourir({ m, tete }) {
+  const ordre = [];
+  if (tete === 0) return ordre;
+  let a = tete;
+  do {
+    a = m.get(a).prec;
+    ordre.push(a);
+    assert.ok(ordre.length <= m.size, 'the replay\'s ring does not come back to its head');
+  } while (a !== tete);
+  return ordre;
+}
+
+const copie = ({ m, tete }) => ({ m: new Map([...m].map(([a, f]) => [a, { ...f }])), tete });
+
+// Every check of step k's drawing d against the replay's memory.
+function verifierPas(d, memoire, montres, p, nom) {
+  const { m, tete } = memoire;
+  const attendus = [...montres].filter((a) => m.has(a)).sort();
+  assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), attendus, `${nom}: the nodes drawn`);
+  const boite = new Map(d.noeuds.map((n) => [n.adresse, n.boite]));
+  const liens = [];
+  for (const n of d.noeuds) {
+    const f = m.get(n.adresse);
+    assert.equal(n.val, f.val === null ? '?' : String(f.val), `${nom}: the value of ${n.adresse}`);
+    for (const sorte of ['prec', 'suiv']) if (f[sorte]) liens.push(`${sorte} ${n.adresse}->${f[sorte]}`);
+  }
+  assert.deepEqual(d.liens.map((l) => `${l.sorte} ${l.de}->${l.vers}`).sort(), liens.sort(), `${nom}: the links`);
+  for (const l of d.liens) {
+    const quoi = `${nom}: ${l.sorte} of ${l.de}`;
+    assert.ok(ecart(l.debut, boite.get(l.de)) <= 1, `${quoi} does not start on its box`);
+    if (boite.has(l.vers)) assert.ok(surBord(l.fin, boite.get(l.vers)), `${quoi} does not end on its target's box`);
+    else assert.ok(l.coupe, `${quoi} to a node not drawn is not cut short`);
+    for (const [a, b] of boite) {
+      if (a !== l.vers && a !== l.de) assert.ok(ecart(l.fin, b) > 5, `${quoi} ends near ${a}`);
+    }
+  }
+  const ecrits = d.liens.filter((l) => l.ecrit).map((l) => `${l.sorte} ${l.de}`);
+  const ecrit = p && (p.champ === 'prec' || p.champ === 'suiv') && boite.has(p.adresse);
+  assert.deepEqual(ecrits, ecrit ? [`${p.champ} ${p.adresse}`] : [], `${nom}: the link written`);
+  assert.deepEqual(d.mots, ecrit ? ['écrit'] : [], `${nom}: the word beside the link written`);
+  const fantome = d.liberes.find((l) => l.adresse === tete);
+  if (tete !== 0 && !m.has(tete)) {
+    assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
+    if (fantome) assert.ok(surBord(d.poignee, fantome.boite), `${nom}: the handle does not point at the node released`);
+    else assert.equal(d.pendante, true, `${nom}: the handle holds a node released`);
+  } else if (tete === 0 || !boite.has(tete)) {
+    assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
+  } else {
+    assert.deepEqual(d.noeuds.filter((n) => n.tete).map((n) => n.adresse), [tete], `${nom}: the head`);
+    assert.ok(surBord(d.poignee, boite.get(tete)), `${nom}: the handle does not point at the head`);
+  }
+  assert.equal(d.nul, tete === 0, `${nom}: the handle's NULL`);
+}
+
+// Runs commande after avant, then checks each of its steps. Returns: the
+// steps, and the drawings of the steps.
+async function rejouer(page, { avant, commande, ordre: ordreAttendu }, nom) {
+  if (avant) await taper(page, avant);
+  const dessinAvant = await lire(page);
+  await taper(page, commande);
+  const ecran = await lire(page);
+  const pas = await page.evaluate(() => window.uens.pas());
+  assert.ok(pas.length > 0, `${nom}: no step`);
+  const memoire = memoireDuDessin(dessinAvant);
+  if (ordreAttendu) assert.deepEqual(pas, ordreAttendu(memoire, pas[0].adresse), `${nom}: the steps' order`);
+  const etats = [copie(memoire)];
+  pas.forEach((p, j) => {
+    appliquer(memoire, p, `${nom}, step ${j + 1}`);
+    etats.push(copie(memoire));
+  });
+  const ordre = parcourir(memoire);
+  assert.deepEqual(ordre.map((a) => memoire.m.get(a).val), await affiche(page), `${nom}: the replay's set`);
+  const montres = new Set([...dessinAvant.noeuds.map((n) => n.adresse), ...ordre]);
+  const dessins = [];
+  for (let k = 0; k <= pas.length; ++k) {
+    assert.equal(await page.evaluate((i) => window.uens.allerAuPas(i), k), true, `${nom}: step ${k} not shown`);
+    const d = await lire(page);
+    dessins.push(d);
+    verifierPas(d, etats[k], montres, k < pas.length ? pas[k - 1] : null, `${nom}, step ${k}`);
+  }
+  assert.equal(dessins[pas.length].html, ecran.html, `${nom}: the last step is not the screen after the command`);
+  verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
+  return { pas, dessins };
+}
+
+// No box moves from one step to the next before the last; a node released
+// fades in the box it stood in.
+function verifierImmobiles(dessins, pas, nom) {
+  for (let k = 1; k < dessins.length; ++k) {
+    const avant = new Map(dessins[k - 1].noeuds.map((n) => [n.adresse, n.boite]));
+    for (const n of dessins[k].noeuds) {
+      const ou = avant.get(n.adresse);
+      if (ou) assert.ok(memeBoite(n.boite, ou), `${nom}: ${n.adresse} moved at step ${k}`);
+    }
+    const liberes = dessins[k].liberes.map((l) => l.adresse);
+    const libere = pas[k - 1].champ === 'libere' && avant.has(pas[k - 1].adresse);
+    assert.deepEqual(liberes, libere ? [pas[k - 1].adresse] : [],
+      `${nom}: the node fading at step ${k}`);
+    for (const l of dessins[k].liberes) {
+      assert.ok(memeBoite(l.boite, avant.get(l.adresse)), `${nom}: ${l.adresse} fades elsewhere`);
+    }
+  }
+}
+
+const pas = (adresse, champ, avant = 0, apres = 0) => ({ adresse, champ, avant, apres });
+
+// The order in which b makes its node n, then links it before the head, and
+// the handle moves to it.
+function insertion({ m, tete }, n) {
+  const fait = [pas(n, 'cree'), pas(n, 'prec', 0, n), pas(n, 'val', 0, 9), pas(n, 'suiv', 0, n)];
+  if (tete === 0) return [...fait, pas(0, 'e', 0, n)];
+  const p = m.get(tete).prec;
+  return [...fait, pas(n, 'suiv', n, tete), pas(n, 'prec', n, p), pas(p, 'suiv', tete, n), pas(tete, 'prec', p, n),
+    pas(0, 'e', tete, n)];
+}
+
+// The order in which c unlinks the node of value v, its successor's prec
+// first, and releases it; the handle moves to the node's suiv unless it
+// stays, or to NULL after the only node.
+function retrait({ m, tete }, v) {
+  const x = [...m.keys()].find((a) => m.get(a).val === v);
+  const { prec: p, suiv: q } = m.get(x);
+  const etapes = [pas(q, 'prec', x, p), pas(p, 'suiv', x, q), pas(x, 'prec', p, x), pas(x, 'suiv', q, x),
+    pas(x, 'libere')];
+  if (x === m.get(tete).prec && x !== tete) return etapes;
+  return [...etapes, pas(0, 'e', tete, q === x ? 0 : q)];
+}
+
+const commandes = [
+  { nom: 'b into the empty set', avant: null, commande: 'b\n9', ordre: insertion },
+  { nom: 'b into one node', avant: 'a\n4 -1', commande: 'b\n9', ordre: insertion },
+  { nom: 'b into several', avant: 'a\n1 2 3 -1', commande: 'b\n9', enPlace: true, ordre: insertion },
+  { nom: 'c of the head', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n5', ordre: (m) => retrait(m, 5) },
+  { nom: 'c of another node', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n3', ordre: (m) => retrait(m, 3) },
+  { nom: 'c of the node before the head', avant: 'a\n1 2 3 -1', commande: 'c\n1', ordre: (m) => retrait(m, 1) },
+  { nom: 'c of the only node', avant: 'a\n7 -1', commande: 'c\n7', ordre: (m) => retrait(m, 7) },
+  { nom: 'a', avant: 'a\n1 2 3 -1', commande: 'a\n4 5 6 7 -1' },
+  { nom: 'i', avant: 'a\n1 2 -1', commande: 'i' },
+  { nom: 'h', avant: 'a\n1 2 3 -1', commande: 'h' },
+  { nom: 'j', avant: 'a\n1 2 3 -1', commande: 'j' },
+  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1' },
+  { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1' },
+  { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1' },
+  { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1' },
+];
+
+test('every step of every command drawn as the replay has memory', async (t) => {
+  const page = await ouvrir();
+  for (const c of commandes) {
+    await t.test(c.nom, async () => {
+      const { dessins } = await rejouer(page, c, c.nom);
+      if (!c.enPlace) return;
+      // The ring before keeps its order: each node, the one made too, stands
+      // from the first step where it stands after.
+      const fin = new Map(dessins[dessins.length - 1].noeuds.map((n) => [n.adresse, n.boite]));
+      for (const d of dessins) {
+        for (const n of d.noeuds) {
+          assert.ok(memeBoite(n.boite, fin.get(n.adresse)), `${c.nom}: ${n.adresse} not in place`);
+        }
+      }
+    });
+  }
+  await page.close();
+});
+
+test('the control steps back and forth, by groups, says each step, and plays to the end', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'b\n9');
+  const total = (await page.evaluate(() => window.uens.pas())).length;
+  const phrase = () => page.textContent('#pas-phrase');
+  await page.waitForFunction((n) => document.getElementById('pas-phrase').textContent.startsWith(`Pas ${n} `), total);
+  assert.match(await phrase(), new RegExp(`^Pas ${total} sur ${total} : e ← maillon 9 \\(était maillon 3\\)\\.$`));
+  await page.click('#pas-debut');
+  assert.equal(await phrase(), `Pas 0 sur ${total} : l'anneau avant la commande.`);
+  assert.equal(await page.isDisabled('#pas-precedent'), true);
+  await page.click('#pas-suivant');
+  await page.click('#pas-suivant');
+  assert.equal(await phrase(), `Pas 2 sur ${total} : maillon 9, prec ← maillon 9 (était vide).`);
+  await page.click('#adresses');
+  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.includes('0x'));
+  const adresse = '\\(0x[0-9a-f]+\\)';
+  const avecAdresses = `^Pas 2 sur \\d+ : maillon 9 ${adresse}, prec ← maillon 9 ${adresse} \\(était vide\\)\\.$`;
+  assert.match(await phrase(), new RegExp(avecAdresses));
+  await page.click('#adresses');
+  await page.waitForFunction(() => !document.getElementById('pas-phrase').textContent.includes('0x'));
+  await page.click('#pas-precedent');
+  assert.match(await phrase(), /^Pas 1 sur \d+ : maillon 9 est fait/);
+  assert.match(await page.textContent('#pas-groupe'), /^Groupe 1 sur 2 : insertion : 1 maillon fait, 7 écritures\.$/);
+  await page.click('#pas-groupe-suivant');
+  assert.match(await phrase(), new RegExp(`^Pas ${total - 1} sur `));
+  await page.click('#pas-groupe-suivant');
+  assert.match(await phrase(), new RegExp(`^Pas ${total} sur `));
+  await page.click('#pas-groupe-precedent');
+  await page.click('#pas-groupe-precedent');
+  assert.match(await phrase(), /^Pas 0 sur /);
+  // Played, every step is shown in order, then it stops at the end.
+  await page.selectOption('#pas-vitesse', '100');
+  await page.evaluate(() => {
+    window.vus = [];
+    const phrase = document.getElementById('pas-phrase');
+    new MutationObserver(() => window.vus.push(phrase.textContent.match(/^Pas (\d+)/)?.[1]))
+      .observe(phrase, { childList: true, characterData: true, subtree: true });
+  });
+  await page.click('#pas-lecture');
+  assert.equal(await page.getAttribute('#pas-lecture', 'aria-pressed'), 'true');
+  await page.waitForFunction(() => document.getElementById('pas-lecture').getAttribute('aria-pressed') === 'false');
+  const vus = [...new Set(await page.evaluate(() => window.vus))].map(Number);
+  assert.deepEqual(vus, Array.from({ length: total + 1 }, (_, k) => k));
+  await page.close();
+});
+
+test('a key typed while the steps play goes to the end of them first', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'c\n2');
+  const avant = await lire(page);
+  const total = (await page.evaluate(() => window.uens.pas())).length;
+  await page.click('#pas-lecture');
+  await page.waitForFunction(() => /^Pas 1 /.test(document.getElementById('pas-phrase').textContent));
+  await page.click('#console');
+  await page.keyboard.type('k');
+  assert.match(await page.textContent('#pas-phrase'), new RegExp(`^Pas ${total} sur ${total} `));
+  assert.equal(await page.getAttribute('#pas-lecture', 'aria-pressed'), 'false');
+  assert.equal((await lire(page)).html, avant.html);
+  const ecrans = (await sortie(page)).split(MARQUE).length;
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(([n, marque]) => window.uens.sortie().split(marque).length > n, [ecrans, MARQUE]);
+  assert.match(await sortie(page), /Cardinalite : 2\n[^]*Choix :$/);
+  await page.close();
+});
+
+test('a past screen shows its own command\'s steps', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 -1');
+  await taper(page, 'b\n5');
+  const pasDeB = await page.evaluate(() => window.uens.pas());
+  await taper(page, 'c\n1');
+  await page.click('#ecran-precedent');
+  assert.deepEqual(await page.evaluate(() => window.uens.pas()), pasDeB);
+  assert.equal(await page.evaluate(() => window.uens.allerAuPas(1)), true);
+  assert.match(await page.textContent('#pas-phrase'), /^Pas 1 sur \d+ : maillon 5 est fait/);
+  await page.click('#ecran-dernier');
+  await page.waitForFunction(() => !/^Pas 1 /.test(document.getElementById('pas-phrase').textContent));
+  assert.match(await page.textContent('#pas-phrase'), /maillon 1 est libéré|e ← /);
+  await page.close();
+});
+
+test('past 200 nodes, the count and the sentence only', async () => {
+  const page = await ouvrir();
+  await taper(page, [...Array(201).keys()].map((k) => `b\n${k + 1}`).join('\n'), 201);
+  await taper(page, 'b\n999');
+  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.startsWith('9 pas'));
+  assert.equal(await page.evaluate(() => window.uens.allerAuPas(0)), false);
+  assert.equal(await page.isDisabled('#pas-suivant'), true);
+  assert.match(await page.textContent('#pas-phrase'),
+    /^9 pas : insertion : 1 maillon fait, 7 écritures\. Les pas ne sont/);
+  await page.close();
+});
+
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+for (const schema of ['light', 'dark']) {
+  test(`axe-core finds no violation beside a step's drawing, a link written or a node fading (${schema})`, async () => {
+    const page = await ouvrir({ colorScheme: schema, reducedMotion: 'reduce' });
+    await taper(page, 'a\n1 2 3 -1');
+    await taper(page, 'c\n2');
+    await page.addScriptTag({ path: axe });
+    const pas = await page.evaluate(() => window.uens.pas());
+    for (const champ of ['prec', 'libere']) {
+      await page.evaluate((k) => window.uens.allerAuPas(k), pas.findIndex((p) => p.champ === champ) + 1);
+      const violations = await page.evaluate(async () => (await window.axe.run('#dessin')).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+      assert.deepEqual(violations, [], champ);
+    }
+    await page.close();
+  });
+}

@@ -1,0 +1,227 @@
+// The steps of a command, in Node: kept as they come, replayed over the ring
+// before the command, drawn in fixed places, said in words and grouped.
+// Run alone from web/: node --test test/unites/pas.test.mjs
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { CHAMPS, releve, grouper, deroule, suivi, bilan, anneau as anneauDe } from '../../pas.js';
+
+const [A, B, C, N] = [0x1000, 0x1010, 0x1020, 0x2000];
+
+// Steps as the program reports them, from [adresse, champ, avant, apres].
+function mots(...pas) {
+  const j = new releve();
+  for (const [adresse, champ, avant = 0, apres = 0] of pas) j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres);
+  return j.prendre();
+}
+
+// A ring's nodes as the library keeps them, in display order: node i's prec
+// node i+1 and its suiv node i-1, round the ring, the head last.
+function noeudsDe(adresses, valeurs) {
+  const n = adresses.length;
+  return adresses.map((adr, i) => ({ adr, prec: adresses[(i + 1) % n], suiv: adresses[(i + n - 1) % n],
+    val: valeurs[i] }));
+}
+
+// The same as the steps take it: its fields only when drawn in full.
+const anneau = (adresses, valeurs) => anneauDe(adresses, adresses.length <= 200 ? noeudsDe(adresses, valeurs) : null);
+
+// The program's memory as the module's exports give it: rings of nodes, the
+// head of the second set read (set 1) and how many second sets were read.
+function memoire(...anneaux) {
+  const noeuds = new Map(anneaux.flatMap(([adresses, valeurs]) => noeudsDe(adresses, valeurs).map((m) => [m.adr, m])));
+  const m = { autresLus: 0, autre: 0 };
+  return Object.assign(m, {
+    _uens_tete: () => m.autre,
+    _uens_prec: (a) => noeuds.get(a >>> 0).prec,
+    _uens_suiv: (a) => noeuds.get(a >>> 0).suiv,
+    _uens_val: (a) => noeuds.get(a >>> 0).val,
+    _uens_autres_lus: () => m.autresLus,
+  });
+}
+
+// b 9 into [ 1 2 ], in the order the library makes and links its node.
+const insertion = () => mots([N, 'cree'], [N, 'prec', 0, N], [N, 'val', 0, 9], [N, 'suiv', 0, N], [N, 'suiv', N, B],
+  [N, 'prec', N, A], [A, 'suiv', B, N], [B, 'prec', A, N], [0, 'e', B, N]);
+const avantInsertion = () => anneau([A, B], [1, 2]);
+const apresInsertion = () => anneau([A, B, N], [1, 2, 9]);
+
+test('the record keeps every step in order past its first room, and starts again once taken', () => {
+  const j = new releve();
+  for (let k = 0; k < 1000; ++k) j.ajouter(k, k % 6, 2 * k, 0xffffffff - k);
+  const pris = j.prendre();
+  assert.equal(pris.length, 4000);
+  assert.deepEqual([...pris.slice(3996)], [999, 999 % 6, 1998, 0xffffffff - 999]);
+  assert.equal(j.prendre().length, 0);
+});
+
+test('the replay of b gives memory as it is after, step by step', () => {
+  const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
+  assert.equal(d.total, 9);
+  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N });
+  const fin = d.rejouer(d.total);
+  for (const m of apresInsertion().noeuds) {
+    assert.deepEqual(fin.noeuds.get(m.adr), { prec: m.prec, val: m.val, suiv: m.suiv }, `node ${m.val}`);
+  }
+  assert.equal(fin.tete, N);
+  assert.equal(d.rejouer(0).tete, B);
+  assert.equal(d.rejouer(0).noeuds.has(N), false);
+});
+
+// Each node drawn as its value and the places its prec and suiv point at
+// (- for a field not yet written).
+const vues = [
+  { nom: 'before the command: the ring as it was', k: 0, noeuds: ['1 p1 s1', '2 p0 s0'], ecrit: null },
+  { nom: 'the node made stands where it will, its fields empty', k: 1, noeuds: ['1 p1 s1', '2 p0 s0', '? p- s-'],
+    ecrit: null, cree: 2 },
+  { nom: 'its prec to itself', k: 2, noeuds: ['1 p1 s1', '2 p0 s0', '? p2 s-'], ecrit: [2, 'prec'] },
+  { nom: 'its value', k: 3, noeuds: ['1 p1 s1', '2 p0 s0', '9 p2 s-'], ecrit: null },
+  { nom: 'its neighbour\'s suiv', k: 7, noeuds: ['1 p1 s2', '2 p0 s0', '9 p0 s1'], ecrit: [0, 'suiv'] },
+];
+
+for (const c of vues) {
+  test(`a step's drawing: ${c.nom}`, () => {
+    const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
+    const v = d.vue(c.k);
+    assert.deepEqual(v.noeuds.map((m) => `${m.val} p${m.iPrec ?? '-'} s${m.iSuiv ?? '-'}`), c.noeuds);
+    assert.equal(v.taille, 3);
+    const ecrit = v.noeuds.filter((m) => m.ecrit).map((m) => [m.i, m.ecrit]);
+    assert.deepEqual(ecrit, c.ecrit ? [c.ecrit] : []);
+    assert.deepEqual(v.noeuds.filter((m) => m.cree).map((m) => m.i), c.cree === undefined ? [] : [c.cree]);
+    assert.deepEqual(v.noeuds.filter((m) => m.tete).map((m) => m.val), [2]);
+  });
+}
+
+test('each step said in words, with the addresses on demand', () => {
+  const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
+  const phrases = [
+    [1, false, 'Pas 1 sur 9 : maillon 9 est fait, ses champs encore vides'],
+    [2, false, 'Pas 2 sur 9 : maillon 9, prec ← maillon 9 (était vide)'],
+    [3, false, 'Pas 3 sur 9 : maillon 9, val ← 9 (était vide)'],
+    [5, false, 'Pas 5 sur 9 : maillon 9, suiv ← maillon 2 (était maillon 9)'],
+    [8, false, 'Pas 8 sur 9 : maillon 2, prec ← maillon 9 (était maillon 1)'],
+    [8, true, 'Pas 8 sur 9 : maillon 2 (0x1010), prec ← maillon 9 (0x2000) (était maillon 1 (0x1000))'],
+    [9, false, 'Pas 9 sur 9 : e ← maillon 9 (était maillon 2)'],
+  ];
+  for (const [k, adresses, attendue] of phrases) assert.equal(d.phrase(k, adresses), attendue);
+});
+
+test('c: the node released fades where it stood, and is no longer drawn after', () => {
+  const avant = anneau([A, B, C], [1, 2, 3]);
+  const apres = anneau([A, C], [1, 3]);
+  const d = new deroule(mots([A, 'prec', B, C], [C, 'suiv', B, A], [B, 'prec', C, B], [B, 'suiv', A, B], [B, 'libere']),
+    { avant, apres });
+  assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2, tete: false }]);
+  assert.deepEqual(d.vue(5).noeuds.map((m) => m.i), [0, 2]);
+  assert.deepEqual(d.vue(4).fantomes, []);
+  assert.equal(d.phrase(5, false), 'Pas 5 sur 5 : maillon 2 est libéré');
+});
+
+test('c of the head: the handle holds the node released until it changes', () => {
+  const avant = anneau([A, B], [1, 2]);
+  const apres = anneau([A], [1]);
+  const d = new deroule(mots([A, 'prec', B, A], [A, 'suiv', B, A], [B, 'prec', A, B], [B, 'suiv', A, B], [B, 'libere'],
+    [0, 'e', B, A]), { avant, apres });
+  assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2, tete: true }]);
+  assert.equal(d.vue(5).pendante, true);
+  assert.equal(d.vue(4).pendante, false);
+  assert.equal(d.vue(5).teteEcrite, false);
+  assert.deepEqual(d.rejouer(6).noeuds.get(A), { prec: A, val: 1, suiv: A });
+});
+
+test('a node released that the drawing never showed does not fade: its address is made again after', () => {
+  const avant = anneau([A], [1]);
+  const apres = anneau([A, N], [1, 5]);
+  const d = new deroule(mots([N, 'libere'], [N, 'cree'], [N, 'val', 0, 5]), { avant, apres });
+  assert.deepEqual(d.vue(1).fantomes, []);
+  assert.deepEqual(d.vue(1).noeuds.map((m) => m.adr), [A]);
+  assert.deepEqual(d.vue(2).noeuds.map((m) => m.adr), [A, N]);
+});
+
+const groupements = [
+  { nom: 'b: one insertion and the handle', pas: insertion(), avant: avantInsertion(), apres: apresInsertion(),
+    groupes: ['0-8 insertion : 1 maillon fait, 7 écritures', '8-9 e change'] },
+  { nom: 'an algebra: the second set read, the new ring built, the handle, the old ring released',
+    pas: mots([N, 'cree'], [N, 'val', 0, 5], [C, 'cree'], [C, 'val', 0, 5], [0, 'e', A, C], [A, 'libere'],
+      [B, 'libere']),
+    avant: anneau([A], [1]), apres: anneau([C], [5]), operande: new Set([N]), ancienOperande: new Set([B]),
+    groupes: ['0-2 lecture du second ensemble : 1 maillon', '2-4 construction du nouvel ensemble : 1 maillon',
+      '4-5 e change', "5-6 libération de l'ancien ensemble : 1 maillon",
+      "6-7 libération de l'ancien second ensemble : 1 maillon"] },
+  { nom: 'no step', pas: mots(), avant: anneau([A], [1]), apres: anneau([A], [1]), groupes: [] },
+];
+
+for (const c of groupements) {
+  test(`steps grouped by operation: ${c.nom}`, () => {
+    const g = grouper(c.pas, { tailleApres: c.apres.ordre.length, tailleAvant: c.avant.ordre.length,
+      operande: c.operande ?? new Set(),
+      ancienOperande: c.ancienOperande ?? new Set() });
+    assert.deepEqual(g.map((x) => `${x.debut}-${x.fin} ${x.texte}`), c.groupes);
+  });
+}
+
+test('a ring too long to draw in full gets the count and the groups, not the steps', () => {
+  const grand = Array.from({ length: 201 }, (_, i) => 0x10000 + 16 * i);
+  const apres = anneau(grand, grand.map((_, i) => i));
+  const pas = mots(...grand.flatMap((a) => [[a, 'cree'], [a, 'val', 0, 1]]), [0, 'e', 0, grand[200]]);
+  const d = new deroule(pas, { avant: anneau([], []), apres });
+  assert.equal(d.offert, false);
+  assert.equal(d.total, 403);
+  assert.equal(d.pas().length, 403);
+  d.oublier();
+  assert.deepEqual(d.pas(), []);
+  assert.equal(bilan(d), '403 pas : construction du nouvel ensemble : 201 maillons.');
+});
+
+test('a session\'s screens: each command replayed from the ring of the screen before', () => {
+  const s = new suivi();
+  const m = memoire([[A, B], [1, 2]]);
+  s.ecran(mots(), m, [A, B]);
+  const m2 = memoire([[A, B, N], [1, 2, 9]]);
+  const d = s.ecran(insertion(), m2, [A, B, N]);
+  assert.equal(d.offert, true);
+  assert.deepEqual(d.places, [A, B, N]);
+  assert.equal(d.rejouer(0).noeuds.get(A).prec, B);
+  assert.deepEqual(d.rejouer(d.total).noeuds.get(A), { prec: B, val: 1, suiv: N });
+  s.vider();
+  assert.deepEqual(s.ecran(mots(), m, [A, B]).places, [A, B]);
+});
+
+test('a second set read: its nodes, and those of the one before when released', () => {
+  const s = new suivi();
+  const m = memoire([[A], [1]], [[B], [7]]);
+  m.autre = B;
+  m.autresLus = 1;
+  s.ecran(mots([B, 'cree'], [B, 'val', 0, 7]), m, [A]);
+  const m2 = memoire([[A], [1]], [[C], [8]]);
+  m2.autre = C;
+  m2.autresLus = 2;
+  const d = s.ecran(mots([C, 'cree'], [C, 'val', 0, 8], [B, 'libere']), m2, [A]);
+  assert.deepEqual(d.groupes.map((g) => g.texte),
+    ['lecture du second ensemble : 1 maillon', "libération de l'ancien second ensemble : 1 maillon"]);
+});
+
+test('a long ring\'s steps are kept until the next command\'s, a short one\'s for the history', () => {
+  const s = new suivi();
+  const grand = Array.from({ length: 201 }, (_, i) => 0x10000 + 16 * i);
+  const m = memoire([grand, grand.map((_, i) => i)], [[A, B], [1, 2]], [[N], [9]]);
+  const d1 = s.ecran(mots([grand[0], 'val', 0, 0]), m, grand);
+  assert.equal(d1.pas().length, 1);
+  const d2 = s.ecran(mots([grand[0], 'val', 0, 1]), m, grand);
+  assert.deepEqual(d1.pas(), []);
+  assert.equal(bilan(d1), '1 pas : liens réécrits : 1 écriture.', 'the groups outlive the steps');
+  const d3 = s.ecran(mots([A, 'val', 0, 1]), m, [A, B]);
+  assert.deepEqual(d2.pas(), []);
+  assert.equal(d3.offert, false, 'the ring before it was too long to draw');
+  const d4 = s.ecran(insertion(), m, [A, B]);
+  assert.deepEqual(d3.pas(), []);
+  s.ecran(mots(), m, [A, B]);
+  assert.equal(d4.offert, true);
+  assert.equal(d4.pas().length, 9);
+});
+
+test('steps on an address released then made again belong to the node made', () => {
+  const g = grouper(mots([B, 'libere'], [B, 'cree'], [B, 'val', 0, 4]), { tailleApres: 2, tailleAvant: 1,
+    operande: new Set(), ancienOperande: new Set([B]) });
+  assert.deepEqual(g.map((x) => `${x.debut}-${x.fin} ${x.texte}`),
+    ["0-1 libération de l'ancien second ensemble : 1 maillon", '1-3 insertion : 1 maillon fait, 1 écriture']);
+});
