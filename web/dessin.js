@@ -41,9 +41,10 @@ function element(nom, attributs, parent) {
   return e;
 }
 
-// Each text's font size and anchor by its class, as dessin.css sets them,
-// so that the picture can be sized to its texts without a layout.
-const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, reste: 11, compact: 12 };
+// Each text's font size and anchor by its class, as dessin.css and pas.css
+// set them, so that the picture can be sized to its texts without a layout.
+const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, pendant: 11, 'mot-ecrit': 10, reste: 11,
+  compact: 12 };
 const ANCRES = { nom: 'end', compact: 'start' };
 const CHASSE = { compact: 0.55 };  // a character's width for its size: sans-serif, else monospace
 

@@ -393,6 +393,7 @@ for (const schema of ['light', 'dark']) {
     await taper(page, 'a\n1 2 3 4 5 -1');
     await taper(page, 'c\n3');
     await page.click('#adresses');
+    await image(page);  // the addresses are drawn at the next frame
     const couleurs = await page.$eval('#anneau', (svg) => {
       const style = (el) => getComputedStyle(el);
       const dehors = [...svg.querySelectorAll('text:not(.val), .trait, .pointe')].map((el) => ({
