@@ -7,6 +7,8 @@
 // box to the box it points at, the link just written marked, no box moving
 // from one step to the next; the last step is the screen after the command,
 // whose ring is the set that the program printed.
+// Faults planted in what the page showed (a step left out, two steps
+// swapped, a box moved) show that these checks fail when they must.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -171,15 +173,28 @@ function verifierPas(d, memoire, montres, p, nom) {
   assert.equal(d.nul, tete === 0, `${nom}: the handle's NULL`);
 }
 
-// Runs commande after avant, then checks each of its steps. Returns: the
-// steps, and the drawings of the steps.
-async function rejouer(page, { avant, commande, ordre: ordreAttendu }, nom) {
+// Runs commande after avant and reads what the page shows of it: the
+// drawing before, the screen after and the set it prints, the steps, and
+// the drawing of each step.
+async function relever(page, { avant, commande }) {
   if (avant) await taper(page, avant);
   const dessinAvant = await lire(page);
   await taper(page, commande);
   const ecran = await lire(page);
+  const valeurs = await affiche(page);
   const pas = await page.evaluate(() => window.uens.pas());
+  const dessins = [];
+  for (let k = 0; k <= pas.length; ++k) {
+    dessins.push((await page.evaluate((i) => window.uens.allerAuPas(i), k)) ? await lire(page) : null);
+  }
+  return { dessinAvant, ecran, valeurs, pas, dessins };
+}
+
+// Every check of what relever read: the steps replayed over the drawing
+// before, each step's drawing against the replay, the last one the screen.
+function verifier({ dessinAvant, ecran, valeurs, pas, dessins }, { ordre: ordreAttendu }, nom) {
   assert.ok(pas.length > 0, `${nom}: no step`);
+  assert.equal(dessins.length, pas.length + 1, `${nom}: a drawing for each step`);
   const memoire = memoireDuDessin(dessinAvant);
   if (ordreAttendu) assert.deepEqual(pas, ordreAttendu(memoire, pas[0].adresse), `${nom}: the steps' order`);
   const etats = [copie(memoire)];
@@ -188,18 +203,15 @@ async function rejouer(page, { avant, commande, ordre: ordreAttendu }, nom) {
     etats.push(copie(memoire));
   });
   const ordre = parcourir(memoire);
-  assert.deepEqual(ordre.map((a) => memoire.m.get(a).val), await affiche(page), `${nom}: the replay's set`);
+  assert.deepEqual(ordre.map((a) => memoire.m.get(a).val), valeurs, `${nom}: the replay's set`);
   const montres = new Set([...dessinAvant.noeuds.map((n) => n.adresse), ...ordre]);
-  const dessins = [];
-  for (let k = 0; k <= pas.length; ++k) {
-    assert.equal(await page.evaluate((i) => window.uens.allerAuPas(i), k), true, `${nom}: step ${k} not shown`);
-    const d = await lire(page);
-    dessins.push(d);
+  dessins.forEach((d, k) => {
+    assert.ok(d, `${nom}: step ${k} not shown`);
     verifierPas(d, etats[k], montres, k < pas.length ? pas[k - 1] : null, `${nom}, step ${k}`);
-  }
+  });
   assert.equal(dessins[pas.length].html, ecran.html, `${nom}: the last step is not the screen after the command`);
   verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
-  return { pas, dessins };
+  return dessins;
 }
 
 // No box moves from one step to the next before the last; a node released
@@ -267,7 +279,7 @@ test('every step of every command drawn as the replay has memory', async (t) => 
   const page = await ouvrir();
   for (const c of commandes) {
     await t.test(c.nom, async () => {
-      const { dessins } = await rejouer(page, c, c.nom);
+      const dessins = verifier(await relever(page, c), c, c.nom);
       if (!c.enPlace) return;
       // The ring before keeps its order: each node, the one made too, stands
       // from the first step where it stands after.
@@ -278,6 +290,41 @@ test('every step of every command drawn as the replay has memory', async (t) => 
         }
       }
     });
+  }
+  await page.close();
+});
+
+// Each fault planted in what the page showed, on a command whose order is
+// known and on one checked by the replay alone, must fail the checks.
+const FAUTES = {
+  'a step left out': (r, j) => {
+    r.pas.splice(j, 1);
+    r.dessins.splice(j + 1, 1);
+  },
+  'two steps swapped': (r, j) => {
+    [r.pas[j], r.pas[j + 1]] = [r.pas[j + 1], r.pas[j]];
+  },
+  'two steps drawn in each other\'s place': (r, j) => {
+    [r.dessins[j], r.dessins[j + 1]] = [r.dessins[j + 1], r.dessins[j]];
+  },
+  'a box moved': (r, j) => {
+    for (const d of r.dessins.slice(j + 1, -1)) d.noeuds[0].boite.x += 12;
+  },
+};
+
+test('the checks fail on a planted fault', async (t) => {
+  const page = await ouvrir();
+  for (const c of [commandes.find((c) => c.nom === 'c of another node'), commandes.find((c) => c.nom === 'e')]) {
+    const releve = await relever(page, c);
+    verifier(structuredClone(releve), c, c.nom);
+    const j = Math.floor(releve.pas.length / 2);
+    for (const [faute, planter] of Object.entries(FAUTES)) {
+      await t.test(`${c.nom}: ${faute}`, () => {
+        const r = structuredClone(releve);
+        planter(r, j);
+        assert.throws(() => verifier(r, c, c.nom), assert.AssertionError);
+      });
+    }
   }
   await page.close();
 });
