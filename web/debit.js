@@ -17,6 +17,7 @@ export class debit {
     this.enFile = 0;
     this.enCours = 0;  // handed to it and not yet parsed
     this.attentes = [];
+    this.vidanges = [];  // told once the terminal has parsed everything
     this.arrete = false;
   }
 
@@ -41,12 +42,23 @@ export class debit {
     });
   }
 
+  // Resolves once the terminal has parsed all that was written here so far,
+  // which is when it shows the end of a long output, not when the program
+  // wrote it; at once after arreter().
+  ecoule() {
+    if (this.arrete || this.enCours + this.enFile === 0) return Promise.resolve();
+    return new Promise((r) => {
+      this.vidanges.push(r);
+    });
+  }
+
   // Drops what waits here and lets every waiting writer go on.
   arreter() {
     this.arrete = true;
     this.file = [];
     this.enFile = 0;
     this.liberer();
+    this.vider();
   }
 
   pousser() {
@@ -75,11 +87,18 @@ export class debit {
     this.enCours -= n;
     this.pousser();
     if (this.enCours + this.enFile <= this.bas) this.liberer();
+    if (this.enCours + this.enFile === 0) this.vider();
   }
 
   liberer() {
     const attentes = this.attentes;
     this.attentes = [];
     for (const r of attentes) r();
+  }
+
+  vider() {
+    const vidanges = this.vidanges;
+    this.vidanges = [];
+    for (const r of vidanges) r();
   }
 }

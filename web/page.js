@@ -134,7 +134,8 @@ async function demarrer(script) {
   };
   window.crochetUens({ sortie: () => s.sortie.texte(), octets: () => s.sortie.octets });
   const pas = new releve();
-  Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k) });
+  Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k),
+    ecoule: () => s.debit.ecoule() });
   etat('Chargement du programme…');
   relancer.hidden = true;
   // The terminal's reset as its own escape sequence, parsed after what it

@@ -1,13 +1,13 @@
-// Times a long paste on a small ring and on a large one, from the paste to
-// the program's end, best of a few runs, and with --profil says where the
-// time goes, script by script:
+// Times a long paste on a small ring and on a large one, from the paste
+// until the terminal shows the program's end, best of a few runs, and with
+// --profil says where the time goes, script by script:
 //   node test/mesure-anneaux.mjs SITE_DIR [COMMANDS] [RUNS] [--profil]
 // Each run builds its ring (5 nodes, or 199 that b makes 200, short of the
 // compact form), then pastes COMMANDS commands
 // that leave it as it is: b and c of a value not held, d and k.
 import path from 'node:path';
 import { servir, navigateur } from './serveur.mjs';
-import { pret, fin, coller } from './saisie.mjs';
+import { pret, fin, ecoulee, coller } from './saisie.mjs';
 
 const options = process.argv.slice(2);
 const profil = options.includes('--profil');
@@ -45,6 +45,7 @@ async function courir(chrome, adresse, anneau) {
   await coller(page, tour.repeat(Number(commandes) / 4));
   await page.keyboard.press('Control+D');
   await fin(page);
+  await ecoulee(page);
   const ms = performance.now() - debut;
   const repartition = cdp ? parScript((await cdp.send('Profiler.stop')).profile) : [];
   await page.close();

@@ -15,6 +15,13 @@ export async function fin(page) {
   return page.evaluate(() => window.uens.statut);
 }
 
+// Resolves once the terminal has parsed all the output so far and a frame
+// has shown it: the program may end well before a long output is on screen.
+export async function ecoulee(page) {
+  await page.evaluate(() => window.uens.ecoule());
+  await image(page);
+}
+
 // Resolves once the drawing has caught up with the screens so far: the page
 // draws at most once a frame.
 export const image = (page) => page.evaluate(() => new Promise((r) => {

@@ -111,3 +111,22 @@ test('stopping drops what waits for the terminal and lets its writers go', async
   while (t.tenus.length > 0) t.parser(1);
   assert.equal(t.ecrits.join(''), 'x'.repeat(12));
 });
+
+test('the wait for the terminal to have parsed everything ends with the last piece, or at a stop', async () => {
+  const t = terminal();
+  const d = new debit(t, assert.fail, MARQUES);
+  assert.equal(await resolue(d.ecoule()), true);
+  d.write('x'.repeat(20));
+  const ecoulee = d.ecoule();
+  t.parser(t.tenus.length);  // the first pieces parsed, the rest handed on
+  assert.ok(t.tenus.length > 0);
+  assert.equal(await resolue(ecoulee), false);
+  while (t.tenus.length > 1) t.parser(1);
+  assert.equal(await resolue(ecoulee), false);
+  t.parser(1);
+  assert.equal(await resolue(ecoulee), true);
+  d.write('y'.repeat(20));
+  const arretee = d.ecoule();
+  d.arreter();
+  assert.equal(await resolue(arretee), true);
+});
