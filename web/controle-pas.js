@@ -4,6 +4,7 @@
 // screen drawn after the command is the last step, which a new screen starts
 // at.
 import { bilan } from './pas.js';
+import { activer } from './boutons.js';
 
 const ELEMENTS = {
   boite: 'pas', debut: 'pas-debut', groupePrecedent: 'pas-groupe-precedent', precedent: 'pas-precedent',
@@ -95,9 +96,10 @@ export class controlePas {
     if (this.modele) this.afficher();
   }
 
-  // The nearest start of a group before the step shown.
+  // The nearest first step of a group before the step shown, else the ring
+  // before the command.
   debutDeGroupe() {
-    return Math.max(0, ...this.modele.groupes.map((g) => g.debut).filter((d) => d < this.k));
+    return Math.max(0, ...this.modele.groupes.map((g) => g.debut + 1).filter((d) => d < this.k));
   }
 
   // The nearest end of a group after the step shown.
@@ -108,10 +110,10 @@ export class controlePas {
   afficher() {
     const m = this.modele;
     const offert = Boolean(m?.offert && m.total);
-    this.el.boite.hidden = !m;
-    for (const nom of ['debut', 'groupePrecedent', 'precedent']) this.el[nom].disabled = !offert || this.k === 0;
-    for (const nom of ['suivant', 'groupeSuivant', 'fin']) this.el[nom].disabled = !offert || this.k === this.total;
-    this.el.lecture.disabled = !offert;
+    this.el.boite.hidden = !m || m.premier;
+    const [avant, apres] = [offert && this.k > 0, offert && this.k < this.total];
+    activer([['debut', avant], ['groupePrecedent', avant], ['precedent', avant], ['lecture', offert],
+      ['suivant', apres], ['groupeSuivant', apres], ['fin', apres]].map(([nom, oui]) => [this.el[nom], oui]));
     this.el.vitesse.disabled = !offert;
     this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
     this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
@@ -122,7 +124,7 @@ export class controlePas {
 
   phrase() {
     const m = this.modele;
-    if (!m) return '';
+    if (!m || m.premier) return '';
     if (!m.offert) return `${bilan(m)} Les pas ne sont montrés que pour des anneaux dessinés en entier.`;
     if (m.total === 0) return bilan(m);
     if (this.k === 0) return `Pas 0 sur ${m.total} : l'anneau avant la commande.`;

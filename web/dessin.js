@@ -50,6 +50,9 @@ const CHASSE = { compact: 0.55 };  // a character's width for its size: sans-ser
 
 // What the texts drawn since the start of a drawing take: { x0, y0, x1, y1 }.
 let etendue = null;
+// The group drawn over everything else in the drawing under way: the words
+// that name a step's marks, haloed, so that no arrow hides them.
+let dessus = null;
 
 // Widens etendue to a text of n characters centred on y, anchored at x.
 function occuper(x, y, classe, n) {
@@ -167,6 +170,24 @@ function route(p, sorte, a, b, fermeture) {
     pt(xb + l + 12, yb + bas), pt(xb + l, yb + bas)];
 }
 
+// The route of a link that the display order does not imply, as a step may
+// draw: from its side of the box at place a along a lane above the rows
+// (prec) or below them (suiv) to the other side of the box at place b, its
+// uprights in the gaps between the columns, so that it crosses no box.
+function detour(p, sorte, a, b) {
+  const [xa, ya, xb, yb] = [p.x(a), p.y(a), p.x(b), p.y(b)];
+  const pt = (x, y) => ({ x, y });
+  if (sorte === 'prec') {
+    const voie = Math.min(ya, yb) - p.bande - 5;
+    return [pt(xa + p.l, ya + HAUT_LIEN), pt(xa + p.l + 9, ya + HAUT_LIEN), pt(xa + p.l + 9, voie), pt(xb - 9, voie),
+      pt(xb - 9, yb + HAUT_LIEN), pt(xb, yb + HAUT_LIEN)];
+  }
+  const voie = Math.max(ya, yb) + H + 15;
+  const bas = H - HAUT_LIEN;
+  return [pt(xa, ya + bas), pt(xa - 9, ya + bas), pt(xa - 9, voie), pt(xb + p.l + 9, voie), pt(xb + p.l + 9, yb + bas),
+    pt(xb + p.l, yb + bas)];
+}
+
 // Whether a link is one that the display order implies, and which: between
 // display neighbours, or one of the two that close the ring.
 function sorteDeLien(sorte, de, a, n) {
@@ -225,9 +246,9 @@ function boucle(p, sorte, place) {
 }
 
 // The word beside the link that the step shown has just written.
-function ecrit(parent, p, sorte, place) {
+function ecrit(p, sorte, place) {
   const [x, y] = [p.x(place), p.y(place)];
-  texte(parent, x + p.l / 2, sorte === 'prec' ? y - 5 : y + H + 6, 'mot-ecrit', 'écrit');
+  texte(dessus, x + p.l / 2, sorte === 'prec' ? y - 5 : y + H + 6, 'mot-ecrit', 'écrit');
 }
 
 function lien(parent, p, sorte, noeud, place, placeVers, n) {
@@ -235,12 +256,11 @@ function lien(parent, p, sorte, noeud, place, placeVers, n) {
   const attributs = { class: `lien ${sorte}${noeud.ecrit === sorte ? ' ecrit' : ''}`, 'data-lien': sorte,
     'data-de': noeud.i, 'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], 'data-de-adresse': noeud.adr,
     'data-vers-adresse': noeud[sorte] };
-  if (noeud.ecrit === sorte) ecrit(parent, p, sorte, place);
+  if (noeud.ecrit === sorte) ecrit(p, sorte, place);
   if (place === placeVers) {
     fleche(parent, boucle(p, sorte, place), attributs);
   } else if (genre === 'autre') {
-    const [xa, ya, xb, yb] = [p.x(place), p.y(place), p.x(placeVers), p.y(placeVers)];
-    fleche(parent, [{ x: xa + p.l / 2, y: ya + H / 2 }, { x: xb + p.l / 2, y: yb }], attributs);
+    fleche(parent, detour(p, sorte, place, placeVers), attributs);
   } else {
     fleche(parent, route(p, sorte, place, placeVers, genre === 'fermeture'), attributs);
   }
@@ -268,20 +288,26 @@ function reste(parent, x, y, n) {
 
 // The handle: a variable box named nom holding the head's address (shown
 // when adresse is given), or NULL, or a node released (pendante); l wide;
-// ecrite when the step shown has just written it.
+// ecrite when the step shown has just written it. cible: the bottom of the
+// head's box, and when rows stand between, the way round them (dessous,
+// below the last row, then up the gap left of the head's column, couloir).
 function poignee(parent, x, y, l, variable) {
   const { nom, cible, adresse, ecrite, pendante } = variable;
   const g = element('g', { class: ecrite ? 'poignee ecrit' : 'poignee', 'data-variable': nom }, parent);
   texte(g, x - 6, y + 11, 'nom', nom);
   element('rect', { x, y, width: l, height: 22, rx: 2, class: 'boite' }, g);
+  if (ecrite) texte(dessus, x + l + 20, y + 11, 'mot-ecrit', 'écrit');
   if (!cible) {
     texte(g, x + l / 2, y + 11, pendante ? 'pendant' : 'nul', pendante ? 'libéré' : 'NULL');
     return;
   }
   if (adresse === undefined) element('circle', { cx: x + l / 2, cy: y + 11, r: 2.5, class: 'point' }, g);
   else texte(g, x + l / 2, y + 11, 'adresse', hex(adresse));
-  fleche(g, [{ x: x + l / 2, y: adresse === undefined ? y + 11 : y }, { x: x + l / 2, y: cible.y }],
-    { class: 'vers-tete' });
+  const [xa, ya] = [x + l / 2, adresse === undefined ? y + 11 : y];
+  const points = cible.dessous === undefined ? [{ x: xa, y: ya }, { x: xa, y: cible.y }]
+    : [{ x: xa, y: ya }, { x: xa, y: cible.dessous }, { x: cible.couloir, y: cible.dessous },
+      { x: cible.couloir, y: cible.y + 5 }, { x: xa, y: cible.y + 5 }, { x: xa, y: cible.y }];
+  fleche(g, points, { class: 'vers-tete' });
 }
 
 // A node that the step shown has just released, fading where it stood.
@@ -290,7 +316,7 @@ function fantome(parent, p, place, f) {
   const [x, y] = [p.x(place), p.y(place)];
   element('rect', { x, y, width: p.l, height: H, rx: 3, class: 'boite' }, g);
   texte(g, x + p.l / 2, y + H / 2, 'val', String(f.val));
-  texte(g, x + p.l / 2, y + H + 9, 'note', 'libéré');
+  texte(dessus, x + p.l / 2, y + H + 9, 'note', 'libéré');
 }
 
 // The node just taken, left of the last row, beside the head that the
@@ -331,6 +357,7 @@ export function resume(vue, nom, court = false) {
 export function dessiner(svg, vue, options) {
   svg.replaceChildren();
   etendue = { x0: 0, y0: 0, x1: 0, y1: 0 };
+  dessus = element('g', { class: 'dessus' });
   const echelle = options.echelle ?? 1;
   const n = vue.taille;
   const champ = options.adresses && n > 0 ? largeurChamp(vue.noeuds) : 0;
@@ -359,8 +386,11 @@ export function dessiner(svg, vue, options) {
   const tete = vue.noeuds.find((m) => m.tete) ?? vue.fantomes?.find((f) => f.tete);
   const xTete = Math.max(tete ? p.x(place(tete.i)) + (p.l - lPoignee) / 2 : p.x0, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
-  poignee(svg, xTete, yPoignee, lPoignee, { nom: options.nom, cible: tete ? { y: p.y(place(tete.i)) + H } : null,
+  const cible = tete ? { y: p.y(place(tete.i)) + H } : null;
+  if (cible && cible.y < p.bas) Object.assign(cible, { dessous: p.bas + 8, couloir: p.x(place(tete.i)) - ECART / 2 });
+  poignee(svg, xTete, yPoignee, lPoignee, { nom: options.nom, cible,
     adresse: options.adresses && tete ? tete.adr : undefined, ecrite: vue.teteEcrite, pendante: vue.pendante });
+  if (dessus.hasChildNodes()) svg.appendChild(dessus);
   let hauteur = yPoignee + 22 + 10;
   if (vue.compact) {
     texte(svg, MARGE - 20, hauteur + 6, 'compact', `Forme compacte : ${n} maillons ; seuls la tête,`);

@@ -12,6 +12,8 @@ import { enregistrerSvg, enregistrerPng } from './export.js';
 import { suivi } from './pas.js';
 import { controlePas } from './controle-pas.js';
 
+// What the step shown has written, which the frame scrolls to.
+const ECRIT = '.lien.ecrit, .maillon.cree, .maillon.val-ecrite, .libere, .poignee.ecrit';
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
 const PART_DESSIN = 10;  // while a script runs, drawing takes no more than a tenth of the time
@@ -199,8 +201,10 @@ export class historique {
       this.dessiner();
       return;
     }
-    dessiner(this.el.courant, vue, { largeur: this.largeur || this.el.cadre.clientWidth, nom: 'e',
+    const svg = this.el.courant;
+    dessiner(svg, vue, { largeur: this.largeur || this.el.cadre.clientWidth, nom: 'e',
       adresses: this.adresses, titre: 'Ensemble courant, pas à pas' });
+    if (Number(svg.getAttribute('height')) > this.hauteur) this.voir([svg.querySelector(ECRIT)]);
   }
 
   // Scrolls the frame, not the page, to the first node made by the command,
@@ -208,8 +212,13 @@ export class historique {
   voirChangement() {
     const svg = this.el.courant;
     const nouveau = svg.querySelector('.maillon.nouveau');
-    const cibles = nouveau ? [nouveau]
-      : [svg.querySelector('.maillon.tete'), svg.querySelector('.poignee'), svg.querySelector('.retire')];
+    this.voir(nouveau ? [nouveau]
+      : [svg.querySelector('.maillon.tete'), svg.querySelector('.poignee'), svg.querySelector('.retire')]);
+  }
+
+  // Scrolls the frame to the elements of the drawing given, when they are
+  // out of its sight.
+  voir(cibles) {
     const boites = cibles.filter((c) => c).map((c) => c.getBoundingClientRect());
     if (!boites.length) return;
     const haut = Math.min(...boites.map((b) => b.top));

@@ -92,7 +92,7 @@ function titreDeGroupe(g, { tailleApres, tailleAvant }) {
   if (g.role === 'anneau') {
     if (g.faits > 0 && g.faits === tailleApres) return `construction du nouvel ensemble : ${maillons(g.faits)}`;
     const ecritures = `${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`;
-    if (g.faits > 0) return `insertion : ${maillons(g.faits)} fait${g.faits > 1 ? 's' : ''}, ${ecritures}`;
+    if (g.faits > 0) return `insertion : ${maillons(g.faits)} créé${g.faits > 1 ? 's' : ''}, ${ecritures}`;
     return `liens réécrits : ${ecritures}`;
   }
   if (g.role === 'e') return 'e change';
@@ -103,7 +103,7 @@ function titreDeGroupe(g, { tailleApres, tailleAvant }) {
 
 // The steps cut where the node's role changes: { debut, fin, texte }, fin
 // past the group's last step. contexte: { operande, ancienOperande (the
-// addresses of the second set read and of the one before), tailleAvant,
+// second set read and the one before, by their addresses), tailleAvant,
 // tailleApres (the rings' sizes) }.
 export function grouper(mots, contexte) {
   const groupes = [];
@@ -136,16 +136,18 @@ function adresses(a) {
 }
 
 // One command's steps, from the rings around it (avant, apres: as anneau()
-// makes them); operande and ancienOperande: the addresses of the second set
-// that the command read and of the one read before it.
+// makes them); operande and ancienOperande: the second set that the command
+// read and the one read before it, address -> value; premier for the
+// session's first screen, which no command made.
 export class deroule {
-  constructor(mots, { avant, apres, operande = new Set(), ancienOperande = new Set() }) {
+  constructor(mots, { avant, apres, operande = new Map(), ancienOperande = new Map(), premier = false }) {
     this.total = mots.length / 4;
     this.offert = avant.noeuds !== null && apres.noeuds !== null;
     this.mots = mots;
     this.avant = avant;
     this.apres = apres;
     this.operandes = { operande, ancienOperande };
+    this.premier = premier;  // the session's first screen, which no command made
   }
 
   // Worked out at the first need: a long ring's screens come faster than
@@ -182,36 +184,50 @@ export class deroule {
 
   // Returns: memory after the first k steps, { noeuds (address -> fields,
   // the nodes alive), tete, valeurs (the last value each node held), libere
-  // (the address that the last step released from a node alive, else 0) }.
+  // (the address that the last step released from a node alive, else 0),
+  // crees (the addresses of the nodes made) }.
   rejouer(k) {
     const noeuds = new Map(this.avant.noeuds.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
     const valeurs = new Map(this.avant.noeuds.map((m) => [m.adr, m.val]));
     let tete = this.avant.ordre.length ? this.avant.ordre[this.avant.ordre.length - 1] : 0;
     let libere = 0;
+    const crees = new Set();
     for (let j = 0; j < k; ++j) {
       const p = pasDe(this.mots, j);
       libere = 0;
-      if (p.champ === 'e') tete = p.apres;
-      else if (p.champ === 'cree') noeuds.set(p.adresse, vierge());
-      else if (p.champ === 'libere') libere = noeuds.delete(p.adresse) ? p.adresse : 0;
+      if (p.champ === 'e') {
+        tete = p.apres;
+      } else if (p.champ === 'cree') {
+        noeuds.set(p.adresse, vierge());
+        valeurs.delete(p.adresse);  // another node, at the address of one released
+        crees.add(p.adresse);
+      } else if (p.champ === 'libere') libere = noeuds.delete(p.adresse) ? p.adresse : 0;
       else {
         if (!noeuds.has(p.adresse)) noeuds.set(p.adresse, vierge());
         noeuds.get(p.adresse)[p.champ] = p.apres;
         if (p.champ === 'val') valeurs.set(p.adresse, p.apres);
       }
     }
-    return { noeuds, tete, valeurs, libere };
+    return { noeuds, tete, valeurs, libere, crees };
   }
 
-  // The value a node is known by at step k: the one it holds, else the one
-  // it is about to receive; null for a node the command never gives one.
-  valeurDe(adresse, k, valeurs) {
-    if (valeurs.has(adresse)) return valeurs.get(adresse);
-    for (let j = k; j < this.total; ++j) {
+  // Returns: whether the node at adresse before step k (0-based) was made by
+  // the command, and the value it is known by: the one it holds, else the
+  // one it is about to receive before it is released, else, for a node of
+  // the second set read before, the value it held then; null if none.
+  noeud(adresse, k, { valeurs, crees }) {
+    let fait = crees.has(adresse);
+    let val = valeurs.get(adresse) ?? null;
+    for (let j = k; val === null && j < this.total; ++j) {
       const p = pasDe(this.mots, j);
-      if (p.adresse === adresse && p.champ === 'val') return p.apres;
+      if (p.adresse !== adresse || p.champ === 'e') continue;
+      if (p.champ === 'cree' && j > k) break;  // another node, made after this one is released
+      if (p.champ === 'cree') fait = true;
+      else if (p.champ === 'val') val = p.apres;
+      else if (p.champ === 'libere') break;
     }
-    return null;
+    if (val === null && !fait) val = this.operandes.ancienOperande.get(adresse) ?? null;
+    return { fait, val };
   }
 
   // Returns: what the drawing shows after the first k steps (k < total):
@@ -241,23 +257,38 @@ export class deroule {
   }
 
   // Returns: step k (1 to total) in words; with adresses, each node's address.
+  // A node made by the command is told from one that was there before with
+  // the same value by "nouveau" and "ancien"; a node of a second set says so.
   phrase(k, adresses) {
     const debut = `Pas ${k} sur ${this.total} : `;
     const j = k - 1;
     const p = pasDe(this.mots, j);
-    const { valeurs } = this.rejouer(j);
+    const etat = this.rejouer(j);
+    const vivants = [...etat.noeuds.keys()].map((a) => ({ a, ...this.noeud(a, j, etat) }))
+      .filter((b) => !this.ensembleDe(b.a, b.fait));  // the nodes of the rings drawn
     const nom = (a) => {
       if (a === 0) return 'NULL';
-      const v = this.valeurDe(a, j, valeurs);
-      const adresse = adresses ? ` (${hex(a)})` : '';
-      return v === null ? `un maillon hors de l'anneau${adresse}` : `maillon ${v}${adresse}`;
+      const { fait, val } = this.noeud(a, j, etat);
+      const adresse = adresses ? ` à ${hex(a)}` : '';
+      if (val === null) return `un maillon hors de l'anneau${adresse}`;
+      const ensemble = this.ensembleDe(a, fait);
+      const double = !ensemble && vivants.some((b) => b.a !== a && b.val === val && b.fait !== fait);
+      const qui = double ? (fait ? 'nouveau ' : 'ancien ') : '';
+      return `${qui}maillon ${val}${ensemble}${adresse}`;
     };
     if (p.champ === 'e') return `${debut}e ← ${nom(p.apres)} (était ${nom(p.avant)})`;
-    if (p.champ === 'cree') return `${debut}${nom(p.adresse)} est fait, ses champs encore vides`;
+    if (p.champ === 'cree') return `${debut}${nom(p.adresse)} est créé, ses champs encore vides`;
     if (p.champ === 'libere') return `${debut}${nom(p.adresse)} est libéré`;
     const ecrit = (v) => (p.champ === 'val' ? String(v) : nom(v));
     const etait = this.champVide(j) ? 'vide' : ecrit(p.avant);
     return `${debut}${nom(p.adresse)}, ${p.champ} ← ${ecrit(p.apres)} (était ${etait})`;
+  }
+
+  // The words for the second set that the node at adresse belongs to, if it
+  // is not of the rings drawn: the one the command reads, or the one before.
+  ensembleDe(adresse, fait) {
+    if (!fait) return this.operandes.ancienOperande.has(adresse) ? " de l'ancien second ensemble" : '';
+    return this.operandes.operande.has(adresse) && !adresses(this.apres).has(adresse) ? ' du second ensemble' : '';
   }
 
   // Whether step j is the first write into a field of a node made by the command.
@@ -295,7 +326,7 @@ export class suivi {
   vider() {
     this.dernier = null;
     this.avant = anneau([], []);
-    this.operande = new Set();
+    this.operande = new Map();
     this.autresLus = 0;
   }
 
@@ -304,8 +335,10 @@ export class suivi {
   ecran(mots, module, ordre) {
     const apres = anneau(ordre, lire(module, ordre));
     const autresLus = module._uens_autres_lus();
-    const operande = autresLus === this.autresLus ? new Set() : new Set(parcourir(module, 1).ordre);
-    const d = new deroule(mots, { avant: this.avant, apres, operande, ancienOperande: this.operande });
+    const lu = autresLus === this.autresLus ? null : parcourir(module, 1);
+    const operande = new Map(lu?.ordre.map((a, i) => [a, lu.valeurs[i]]));
+    const d = new deroule(mots,
+      { avant: this.avant, apres, operande, ancienOperande: this.operande, premier: this.dernier === null });
     this.dernier?.oublier();
     this.dernier = d;
     this.avant = apres;

@@ -53,34 +53,42 @@ async function affiche(page) {
 
 // The current ring's drawing: each node by its address with its value and
 // box, each link with the addresses it joins and where its path starts and
-// ends, the nodes fading, and where the handle points.
+// ends, the nodes fading, and where the handle points; in pixels from the
+// drawing's corner, which its frame may scroll. Each box and each path also
+// as drawn (cadre, chemin: the SVG's own coordinates), to check crossings.
 function lire(page) {
   return page.evaluate(() => {
     const svg = document.querySelector('[data-anneau="courant"]');
+    const coin = svg.getBoundingClientRect();
     const rect = (el) => {
       const r = el.getBoundingClientRect();
-      return { x: r.left, y: r.top, l: r.width, h: r.height };
+      return { x: r.left - coin.left, y: r.top - coin.top, l: r.width, h: r.height };
     };
     const bout = (trait, d) => {
       const p = trait.getPointAtLength(d);
       const q = new DOMPoint(p.x, p.y).matrixTransform(trait.getScreenCTM());
-      return { x: q.x, y: q.y };
+      return { x: q.x - coin.left, y: q.y - coin.top };
     };
+    const cadre = (r) => ({ x: Number(r.getAttribute('x')), y: Number(r.getAttribute('y')),
+      l: Number(r.getAttribute('width')), h: Number(r.getAttribute('height')) });
     const vers = svg.querySelector('.vers-tete path.trait');
     return {
       html: svg.innerHTML,
       noeuds: [...svg.querySelectorAll('.maillon')].map((m) => ({ adresse: Number(m.dataset.adresse),
-        val: m.dataset.val, tete: m.classList.contains('tete'), boite: rect(m.querySelector('.boite')) })),
+        val: m.dataset.val, tete: m.classList.contains('tete'), boite: rect(m.querySelector('.boite')),
+        cadre: cadre(m.querySelector('.boite')) })),
       liens: [...svg.querySelectorAll('[data-lien]')].map((g) => {
         const trait = g.querySelector('path.trait');
         return { sorte: g.dataset.lien, de: Number(g.dataset.deAdresse), vers: Number(g.dataset.versAdresse),
           ecrit: g.classList.contains('ecrit'), coupe: g.classList.contains('coupe'), debut: bout(trait, 0),
-          fin: bout(trait, trait.getTotalLength()) };
+          fin: bout(trait, trait.getTotalLength()), chemin: trait.getAttribute('d') };
       }),
       mots: [...svg.querySelectorAll('.mot-ecrit')].map((t) => t.textContent),
       liberes: [...svg.querySelectorAll('.libere')].map((g) => ({ adresse: Number(g.dataset.libereAdresse),
         boite: rect(g.querySelector('.boite')) })),
       poignee: vers ? bout(vers, vers.getTotalLength()) : null,
+      cheminPoignee: vers?.getAttribute('d') ?? null,
+      poigneeEcrite: svg.querySelector('.poignee.ecrit') !== null,
       nul: svg.querySelector('.poignee .nul') !== null,
       pendante: svg.querySelector('.poignee .pendant') !== null,
     };
@@ -89,6 +97,28 @@ function lire(page) {
 
 const ecart = (p, b) => Math.hypot(Math.max(b.x - p.x, 0, p.x - b.x - b.l), Math.max(b.y - p.y, 0, p.y - b.y - b.h));
 const surBord = (p, b) => ecart(p, b) <= 1 && ecart(p, { x: b.x + 2, y: b.y + 2, l: b.l - 4, h: b.h - 4 }) >= 1;
+// Whether a path (an SVG d of M, L and Q) runs through box b: its segments
+// from point to point, a corner's control point taken as the corner.
+function traverse(d, b) {
+  const n = d.match(/-?[\d.]+/g).map(Number);
+  const [x0, x1, y0, y1] = [b.x + 1, b.x + b.l - 1, b.y + 1, b.y + b.h - 1];
+  for (let k = 2; k + 1 < n.length; k += 2) {
+    const [ax, ay, bx, by] = [n[k - 2], n[k - 1], n[k], n[k + 1]];
+    let [t0, t1] = [0, 1];
+    const bornes = [[-(bx - ax), ax - x0], [bx - ax, x1 - ax], [-(by - ay), ay - y0], [by - ay, y1 - ay]];
+    for (const [p, q] of bornes) {
+      if (p === 0) {
+        if (q < 0) t1 = -1;
+      } else if (p < 0) {
+        t0 = Math.max(t0, q / p);
+      } else {
+        t1 = Math.min(t1, q / p);
+      }
+    }
+    if (t0 < t1) return true;
+  }
+  return false;
+}
 const memeBoite = (a, b) => ['x', 'y', 'l', 'h'].every((c) => Math.abs(a[c] - b[c]) < 0.5);
 
 // Memory as a drawing shows it: address -> { prec, val, suiv }, and the head.
@@ -155,10 +185,21 @@ function verifierPas(d, memoire, montres, p, nom) {
       if (a !== l.vers && a !== l.de) assert.ok(ecart(l.fin, b) > 5, `${quoi} ends near ${a}`);
     }
   }
+  for (const n of d.noeuds) {
+    for (const l of d.liens) {
+      if (n.adresse !== l.de && n.adresse !== l.vers) {
+        assert.ok(!traverse(l.chemin, n.cadre), `${nom}: ${l.sorte} of ${l.de} runs through ${n.adresse}`);
+      }
+    }
+    if (d.cheminPoignee && n.adresse !== tete) {
+      assert.ok(!traverse(d.cheminPoignee, n.cadre), `${nom}: the handle's arrow runs through ${n.adresse}`);
+    }
+  }
   const ecrits = d.liens.filter((l) => l.ecrit).map((l) => `${l.sorte} ${l.de}`);
   const ecrit = p && (p.champ === 'prec' || p.champ === 'suiv') && boite.has(p.adresse);
   assert.deepEqual(ecrits, ecrit ? [`${p.champ} ${p.adresse}`] : [], `${nom}: the link written`);
-  assert.deepEqual(d.mots, ecrit ? ['écrit'] : [], `${nom}: the word beside the link written`);
+  assert.equal(d.poigneeEcrite, p?.champ === 'e', `${nom}: the handle marked as written`);
+  assert.deepEqual(d.mots, ecrit || p?.champ === 'e' ? ['écrit'] : [], `${nom}: the word beside what was written`);
   const fantome = d.liberes.find((l) => l.adresse === tete);
   if (tete !== 0 && !m.has(tete)) {
     assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
@@ -345,19 +386,21 @@ test('the control steps back and forth, by groups, says each step, and plays to 
   assert.equal(await phrase(), `Pas 2 sur ${total} : maillon 9, prec ← maillon 9 (était vide).`);
   await page.click('#adresses');
   await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.includes('0x'));
-  const adresse = '\\(0x[0-9a-f]+\\)';
+  const adresse = 'à 0x[0-9a-f]+';
   const avecAdresses = `^Pas 2 sur \\d+ : maillon 9 ${adresse}, prec ← maillon 9 ${adresse} \\(était vide\\)\\.$`;
   assert.match(await phrase(), new RegExp(avecAdresses));
   await page.click('#adresses');
   await page.waitForFunction(() => !document.getElementById('pas-phrase').textContent.includes('0x'));
   await page.click('#pas-precedent');
-  assert.match(await phrase(), /^Pas 1 sur \d+ : maillon 9 est fait/);
-  assert.match(await page.textContent('#pas-groupe'), /^Groupe 1 sur 2 : insertion : 1 maillon fait, 7 écritures\.$/);
+  assert.match(await phrase(), /^Pas 1 sur \d+ : maillon 9 est créé/);
+  assert.match(await page.textContent('#pas-groupe'), /^Groupe 1 sur 2 : insertion : 1 maillon créé, 7 écritures\.$/);
   await page.click('#pas-groupe-suivant');
   assert.match(await phrase(), new RegExp(`^Pas ${total - 1} sur `));
   await page.click('#pas-groupe-suivant');
   assert.match(await phrase(), new RegExp(`^Pas ${total} sur `));
   await page.click('#pas-groupe-precedent');
+  assert.match(await phrase(), /^Pas 1 sur /, 'back to the first step of the group before the end');
+  assert.match(await page.textContent('#pas-groupe'), /^Groupe 1 sur 2 : insertion/);
   await page.click('#pas-groupe-precedent');
   assert.match(await phrase(), /^Pas 0 sur /);
   // Played, every step is shown in order, then it stops at the end.
@@ -373,6 +416,22 @@ test('the control steps back and forth, by groups, says each step, and plays to 
   await page.waitForFunction(() => document.getElementById('pas-lecture').getAttribute('aria-pressed') === 'false');
   const vus = [...new Set(await page.evaluate(() => window.vus))].map(Number);
   assert.deepEqual(vus, Array.from({ length: total + 1 }, (_, k) => k));
+  await page.close();
+});
+
+test('a step button that its own press turns off hands the focus to its nearest neighbour still on', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'b\n9');
+  await page.waitForFunction(() => !document.getElementById('pas-debut').disabled);
+  const focus = () => page.evaluate(() => document.activeElement.id);
+  await page.focus('#pas-debut');
+  await page.keyboard.press('Enter');
+  assert.match(await page.textContent('#pas-phrase'), /^Pas 0 sur /);
+  assert.equal(await focus(), 'pas-lecture');
+  await page.focus('#pas-fin');
+  await page.keyboard.press('Enter');
+  assert.equal(await focus(), 'pas-lecture');
   await page.close();
 });
 
@@ -405,7 +464,7 @@ test('a past screen shows its own command\'s steps', async () => {
   await page.click('#ecran-precedent');
   assert.deepEqual(await page.evaluate(() => window.uens.pas()), pasDeB);
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(1)), true);
-  assert.match(await page.textContent('#pas-phrase'), /^Pas 1 sur \d+ : maillon 5 est fait/);
+  assert.match(await page.textContent('#pas-phrase'), /^Pas 1 sur \d+ : maillon 5 est créé/);
   await page.click('#ecran-dernier');
   await page.waitForFunction(() => !/^Pas 1 /.test(document.getElementById('pas-phrase').textContent));
   assert.match(await page.textContent('#pas-phrase'), /maillon 1 est libéré|e ← /);
@@ -420,7 +479,7 @@ test('past 200 nodes, the count and the sentence only', async () => {
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(0)), false);
   assert.equal(await page.isDisabled('#pas-suivant'), true);
   assert.match(await page.textContent('#pas-phrase'),
-    /^9 pas : insertion : 1 maillon fait, 7 écritures\. Les pas ne sont/);
+    /^9 pas : insertion : 1 maillon créé, 7 écritures\. Les pas ne sont/);
   await page.close();
 });
 

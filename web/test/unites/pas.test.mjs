@@ -94,12 +94,12 @@ for (const c of vues) {
 test('each step said in words, with the addresses on demand', () => {
   const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
   const phrases = [
-    [1, false, 'Pas 1 sur 9 : maillon 9 est fait, ses champs encore vides'],
+    [1, false, 'Pas 1 sur 9 : maillon 9 est créé, ses champs encore vides'],
     [2, false, 'Pas 2 sur 9 : maillon 9, prec ← maillon 9 (était vide)'],
     [3, false, 'Pas 3 sur 9 : maillon 9, val ← 9 (était vide)'],
     [5, false, 'Pas 5 sur 9 : maillon 9, suiv ← maillon 2 (était maillon 9)'],
     [8, false, 'Pas 8 sur 9 : maillon 2, prec ← maillon 9 (était maillon 1)'],
-    [8, true, 'Pas 8 sur 9 : maillon 2 (0x1010), prec ← maillon 9 (0x2000) (était maillon 1 (0x1000))'],
+    [8, true, 'Pas 8 sur 9 : maillon 2 à 0x1010, prec ← maillon 9 à 0x2000 (était maillon 1 à 0x1000)'],
     [9, false, 'Pas 9 sur 9 : e ← maillon 9 (était maillon 2)'],
   ];
   for (const [k, adresses, attendue] of phrases) assert.equal(d.phrase(k, adresses), attendue);
@@ -139,7 +139,7 @@ test('a node released that the drawing never showed does not fade: its address i
 
 const groupements = [
   { nom: 'b: one insertion and the handle', pas: insertion(), avant: avantInsertion(), apres: apresInsertion(),
-    groupes: ['0-8 insertion : 1 maillon fait, 7 écritures', '8-9 e change'] },
+    groupes: ['0-8 insertion : 1 maillon créé, 7 écritures', '8-9 e change'] },
   { nom: 'an algebra: the second set read, the new ring built, the handle, the old ring released',
     pas: mots([N, 'cree'], [N, 'val', 0, 5], [C, 'cree'], [C, 'val', 0, 5], [0, 'e', A, C], [A, 'libere'],
       [B, 'libere']),
@@ -223,5 +223,36 @@ test('steps on an address released then made again belong to the node made', () 
   const g = grouper(mots([B, 'libere'], [B, 'cree'], [B, 'val', 0, 4]), { tailleApres: 2, tailleAvant: 1,
     operande: new Set(), ancienOperande: new Set([B]) });
   assert.deepEqual(g.map((x) => `${x.debut}-${x.fin} ${x.texte}`),
-    ["0-1 libération de l'ancien second ensemble : 1 maillon", '1-3 insertion : 1 maillon fait, 1 écriture']);
+    ["0-1 libération de l'ancien second ensemble : 1 maillon", '1-3 insertion : 1 maillon créé, 1 écriture']);
+});
+
+// a 9 into [ 9 ]: a new ring of a node 9 made beside the old one, the handle
+// moved to it, the old one released; N also held a node of the second set
+// read before, released first, whose address the new node takes.
+test('a node is named by the value it holds then, a new one told from an old one of the same value', () => {
+  const avant = anneau([A], [9]);
+  const apres = anneau([N], [9]);
+  const d = new deroule(mots([N, 'libere'], [N, 'cree'], [N, 'prec', 0, N], [N, 'val', 0, 9], [N, 'suiv', 0, N],
+    [0, 'e', A, N], [A, 'libere']), { avant, apres, ancienOperande: new Map([[N, 4]]) });
+  assert.equal(d.phrase(1, false), "Pas 1 sur 7 : maillon 4 de l'ancien second ensemble est libéré");
+  assert.equal(d.phrase(2, false), 'Pas 2 sur 7 : nouveau maillon 9 est créé, ses champs encore vides');
+  assert.equal(d.phrase(6, false), 'Pas 6 sur 7 : e ← nouveau maillon 9 (était ancien maillon 9)');
+  assert.equal(d.phrase(7, false), 'Pas 7 sur 7 : ancien maillon 9 est libéré');
+});
+
+test('a node of the second set that the command reads says so, and two old nodes of one value are not told apart', () => {
+  const avant = anneau([A, B], [7, 7]);
+  const d = new deroule(mots([C, 'cree'], [C, 'val', 0, 7], [A, 'val', 7, 7]),
+    { avant, apres: avant, operande: new Map([[C, 7]]) });
+  assert.equal(d.phrase(1, false), 'Pas 1 sur 3 : maillon 7 du second ensemble est créé, ses champs encore vides');
+  assert.equal(d.phrase(3, false), 'Pas 3 sur 3 : maillon 7, val ← 7 (était 7)');
+});
+
+test('the session\'s first screen, which no command made, has no steps to offer', () => {
+  const s = new suivi();
+  const m = memoire([[A], [1]]);
+  assert.equal(s.ecran(mots(), m, [A]).premier, true);
+  assert.equal(s.ecran(mots(), m, [A]).premier, false);
+  s.vider();
+  assert.equal(s.ecran(mots(), m, [A]).premier, true);
 });
