@@ -471,6 +471,22 @@ test('a past screen shows its own command\'s steps', async () => {
   await page.close();
 });
 
+test('on a ring taller than its frame, the frame scrolls to what the step wrote', async () => {
+  const page = await ouvrir();
+  await taper(page, [...Array(180).keys()].map((k) => `b\n${k + 1}`).join('\n'), 180);
+  await taper(page, 'c\n100');
+  const vu = () => page.evaluate(() => {
+    const cadre = document.getElementById('cadre').getBoundingClientRect();
+    const r = document.querySelector('#anneau .ecrit, #anneau .libere').getBoundingClientRect();
+    return r.bottom > cadre.top && r.top < cadre.bottom;
+  });
+  for (const k of [1, 5]) {
+    assert.equal(await page.evaluate((i) => window.uens.allerAuPas(i), k), true);
+    assert.equal(await vu(), true, `step ${k}`);
+  }
+  await page.close();
+});
+
 test('past 200 nodes, the count and the sentence only', async () => {
   const page = await ouvrir();
   await taper(page, [...Array(201).keys()].map((k) => `b\n${k + 1}`).join('\n'), 201);
