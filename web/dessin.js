@@ -246,9 +246,11 @@ function boucle(p, sorte, place) {
 }
 
 // The word beside the link that the step shown has just written.
+// Above the box it stands right of the box's address, when one is shown.
 function ecrit(p, sorte, place) {
   const [x, y] = [p.x(place), p.y(place)];
-  texte(dessus, x + p.l / 2, sorte === 'prec' ? y - 5 : y + H + 6, 'mot-ecrit', 'écrit');
+  if (sorte === 'prec') texte(dessus, x + p.l / 2 + (p.bande ? 52 : 0), y - 5, 'mot-ecrit', 'écrit');
+  else texte(dessus, x + p.l / 2, y + H + 6, 'mot-ecrit', 'écrit');
 }
 
 function lien(parent, p, sorte, noeud, place, placeVers, n) {
@@ -267,13 +269,16 @@ function lien(parent, p, sorte, noeud, place, placeVers, n) {
 }
 
 // The links of a compact drawing's ends that lead to the nodes not drawn,
-// and in a step's drawing those to a node outside it (attributs: the link's).
-function coupe(parent, p, sorte, place, attributs = {}) {
+// and in a step's drawing those to a node outside it (attributs: the link's;
+// ecrite when the step shown has just written it).
+function coupe(parent, p, sorte, place, attributs = {}, ecrite = false) {
   const [x, y] = [p.x(place), p.y(place)];
+  const court = ECART - 8;  // short of the next box, which it does not point at
   const points = sorte === 'prec'
-    ? [{ x: x + p.l, y: y + HAUT_LIEN }, { x: x + p.l + ECART, y: y + HAUT_LIEN }]
-    : [{ x, y: y + H - HAUT_LIEN }, { x: x - ECART, y: y + H - HAUT_LIEN }];
-  fleche(parent, points, { ...attributs, class: `lien ${sorte} coupe` });
+    ? [{ x: x + p.l, y: y + HAUT_LIEN }, { x: x + p.l + court, y: y + HAUT_LIEN }]
+    : [{ x, y: y + H - HAUT_LIEN }, { x: x - court, y: y + H - HAUT_LIEN }];
+  fleche(parent, points, { ...attributs, class: `lien ${sorte} coupe${ecrite ? ' ecrit' : ''}` });
+  if (ecrite) ecrit(p, sorte, place);
 }
 
 // What stands for the nodes that a compact drawing leaves out.
@@ -375,7 +380,7 @@ export function dessiner(svg, vue, options) {
       const cible = ou.get(m[sorte === 'prec' ? 'iPrec' : 'iSuiv']);
       if (cible !== undefined) lien(liens, p, sorte, m, place(m.i), cible, n);
       else if (!vue.etapes) coupe(liens, p, sorte, place(m.i));
-      else if (m[sorte]) coupe(liens, p, sorte, place(m.i), liensDehors(m, sorte));
+      else if (m[sorte]) coupe(liens, p, sorte, place(m.i), liensDehors(m, sorte), m.ecrit === sorte);
     }
   }
   for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
@@ -387,7 +392,10 @@ export function dessiner(svg, vue, options) {
   const xTete = Math.max(tete ? p.x(place(tete.i)) + (p.l - lPoignee) / 2 : p.x0, 14 + 8 * options.nom.length);
   const yPoignee = n === 0 ? p.y0 : p.bas + 24;
   const cible = tete ? { y: p.y(place(tete.i)) + H } : null;
-  if (cible && cible.y < p.bas) Object.assign(cible, { dessous: p.bas + 8, couloir: p.x(place(tete.i)) - ECART / 2 });
+  const enDessous = (m) => p.y(place(m.i)) + H > cible.y;  // a box between the head and its handle
+  if (cible && [...vue.noeuds, ...(vue.fantomes ?? [])].some(enDessous)) {
+    Object.assign(cible, { dessous: p.bas + 8, couloir: p.x(place(tete.i)) - ECART / 2 });
+  }
   poignee(svg, xTete, yPoignee, lPoignee, { nom: options.nom, cible,
     adresse: options.adresses && tete ? tete.adr : undefined, ecrite: vue.teteEcrite, pendante: vue.pendante });
   if (dessus.hasChildNodes()) svg.appendChild(dessus);

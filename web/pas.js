@@ -96,8 +96,14 @@ function titreDeGroupe(g, { tailleApres, tailleAvant }) {
     return `liens réécrits : ${ecritures}`;
   }
   if (g.role === 'e') return 'e change';
+  if (g.role === 'libere') {  // nodes that the command makes and releases
+    const accord = (n, mot) => `${maillons(n)} ${mot}${n > 1 ? 's' : ''}`;
+    const fait = [g.faits && accord(g.faits, 'créé'), g.ecritures && `${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`,
+      g.liberes && accord(g.liberes, 'libéré')];
+    return `maillons temporaires : ${fait.filter(Boolean).join(', ')}`;
+  }
   const de = { 'libere-avant': g.liberes === tailleAvant ? " de l'ancien ensemble" : '',
-    'libere-operande': " de l'ancien second ensemble", libere: '' }[g.role];
+    'libere-operande': " de l'ancien second ensemble" }[g.role];
   return `libération${de} : ${maillons(g.liberes)}`;
 }
 
@@ -211,23 +217,25 @@ export class deroule {
     return { noeuds, tete, valeurs, libere, crees };
   }
 
-  // Returns: whether the node at adresse before step k (0-based) was made by
-  // the command, and the value it is known by: the one it holds, else the
-  // one it is about to receive before it is released, else, for a node of
-  // the second set read before, the value it held then; null if none.
+  // Returns: for the node at adresse before step k (0-based), whether the
+  // command made it, whether it releases it, and the value it is known by:
+  // the one it holds, else the one it is about to receive before it is
+  // released, else, for a node of the second set read before, the value it
+  // held then; null if none.
   noeud(adresse, k, { valeurs, crees }) {
     let fait = crees.has(adresse);
     let val = valeurs.get(adresse) ?? null;
-    for (let j = k; val === null && j < this.total; ++j) {
+    let libere = false;
+    for (let j = k; !libere && j < this.total; ++j) {
       const p = pasDe(this.mots, j);
       if (p.adresse !== adresse || p.champ === 'e') continue;
       if (p.champ === 'cree' && j > k) break;  // another node, made after this one is released
       if (p.champ === 'cree') fait = true;
-      else if (p.champ === 'val') val = p.apres;
-      else if (p.champ === 'libere') break;
+      else if (p.champ === 'val') val ??= p.apres;
+      else if (p.champ === 'libere') libere = true;
     }
     if (val === null && !fait) val = this.operandes.ancienOperande.get(adresse) ?? null;
-    return { fait, val };
+    return { fait, libere, val };
   }
 
   // Returns: what the drawing shows after the first k steps (k < total):
@@ -258,19 +266,21 @@ export class deroule {
 
   // Returns: step k (1 to total) in words; with adresses, each node's address.
   // A node made by the command is told from one that was there before with
-  // the same value by "nouveau" and "ancien"; a node of a second set says so.
+  // the same value by "nouveau" and "ancien"; a node of a second set says
+  // so, and so does one that the command makes and releases, never drawn.
   phrase(k, adresses) {
     const debut = `Pas ${k} sur ${this.total} : `;
     const j = k - 1;
     const p = pasDe(this.mots, j);
     const etat = this.rejouer(j);
     const vivants = [...etat.noeuds.keys()].map((a) => ({ a, ...this.noeud(a, j, etat) }))
-      .filter((b) => !this.ensembleDe(b.a, b.fait));  // the nodes of the rings drawn
+      .filter((b) => !(b.fait && b.libere) && !this.ensembleDe(b.a, b.fait));  // the nodes of the rings drawn
     const nom = (a) => {
       if (a === 0) return 'NULL';
-      const { fait, val } = this.noeud(a, j, etat);
+      const { fait, libere, val } = this.noeud(a, j, etat);
       const adresse = adresses ? ` à ${hex(a)}` : '';
       if (val === null) return `un maillon hors de l'anneau${adresse}`;
+      if (fait && libere) return `maillon temporaire ${val}${adresse}`;
       const ensemble = this.ensembleDe(a, fait);
       const double = !ensemble && vivants.some((b) => b.a !== a && b.val === val && b.fait !== fait);
       const qui = double ? (fait ? 'nouveau ' : 'ancien ') : '';

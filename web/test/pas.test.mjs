@@ -217,8 +217,8 @@ function verifierPas(d, memoire, montres, p, nom) {
 // Runs commande after avant and reads what the page shows of it: the
 // drawing before, the screen after and the set it prints, the steps, and
 // the drawing of each step.
-async function relever(page, { avant, commande }) {
-  if (avant) await taper(page, avant);
+async function relever(page, { avant, ecransAvant = 1, commande }) {
+  if (avant) await taper(page, avant, ecransAvant);
   const dessinAvant = await lire(page);
   await taper(page, commande);
   const ecran = await lire(page);
@@ -314,6 +314,8 @@ const commandes = [
   { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1' },
   { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1' },
   { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1' },
+  { nom: 'g of a set that repeats a value, with nodes made and released', avant: 'a\n1 2 3 -1\nb\n2', ecransAvant: 2,
+    commande: 'g\n1 2 3 -1' },
 ];
 
 test('every step of every command drawn as the replay has memory', async (t) => {

@@ -256,3 +256,20 @@ test('the session\'s first screen, which no command made, has no steps to offer'
   s.vider();
   assert.equal(s.ecran(mots(), m, [A]).premier, true);
 });
+
+// A node that the command makes and releases, as g does for a set that
+// repeats a value: never drawn, it says so, and so does its group.
+test('a node made and released by the command is said to be temporary, and so is its group', () => {
+  const avant = anneau([A], [2]);
+  const d = new deroule(mots([N, 'cree'], [N, 'val', 0, 2], [N, 'prec', 0, N], [N, 'libere']),
+    { avant, apres: avant });
+  assert.equal(d.phrase(1, false), 'Pas 1 sur 4 : maillon temporaire 2 est créé, ses champs encore vides');
+  assert.equal(d.phrase(3, false), 'Pas 3 sur 4 : maillon temporaire 2, prec ← maillon temporaire 2 (était vide)');
+  assert.equal(d.phrase(4, false), 'Pas 4 sur 4 : maillon temporaire 2 est libéré');
+  assert.deepEqual(d.groupes.map((g) => g.texte),
+    ['maillons temporaires : 1 maillon créé, 2 écritures, 1 maillon libéré']);
+  const g = grouper(mots([N, 'cree'], [N, 'val', 0, 2], [A, 'val', 2, 2], [N, 'libere']),
+    { tailleApres: 1, tailleAvant: 1, operande: new Set(), ancienOperande: new Set() });
+  assert.deepEqual(g.map((x) => x.texte), ['maillons temporaires : 1 maillon créé, 1 écriture',
+    'liens réécrits : 1 écriture', 'maillons temporaires : 1 maillon libéré']);
+});
