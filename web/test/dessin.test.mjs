@@ -10,41 +10,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { banc } from './serveur.mjs';
 import { image, deposer } from './saisie.mjs';
+import { ouvrir as ouvrirPage, taper, affiche } from './commandes.mjs';
 
 const b = banc();
 
-const MARQUE = '\n\n TESTS DES ENSEMBLES';
-const sortie = (page) => page.evaluate(() => window.uens.sortie());
-
-async function ouvrir(options = {}) {
-  const page = await b.chrome.newPage({ viewport: { width: 1360, height: 900 }, ...options });
-  await page.goto(b.adresse);
-  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
-  await page.click('#console');
-  return page;
-}
-
-// Types lines (a line end is Enter) and waits for the screens they make.
-async function taper(page, lignes, ecrans = 1) {
-  const avant = (await sortie(page)).split(MARQUE).length;
-  for (const ligne of lignes.split('\n')) {
-    await page.keyboard.type(ligne);
-    await page.keyboard.press('Enter');
-  }
-  await page.waitForFunction(([n, marque]) => {
-    const t = window.uens.sortie();
-    return t.split(marque).length >= n && t.endsWith('Choix :');
-  }, [avant + ecrans, MARQUE]);
-  await image(page);
-}
-
-// The current set as the last screen prints it.
-async function affiche(page) {
-  const t = await sortie(page);
-  const debut = t.lastIndexOf('Ensemble courant :\n[ ') + 'Ensemble courant :\n[ '.length;
-  const valeurs = t.slice(debut, t.indexOf(']', debut)).trim();
-  return valeurs === '' ? [] : valeurs.split(/\s+/);
-}
+const ouvrir = (options) => ouvrirPage(b, options);
 
 // A drawing as the screen shows it, in screen pixels: its nodes' boxes and
 // marks, and for each link where its path starts and ends and its arrowhead.

@@ -13,43 +13,12 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { banc } from './serveur.mjs';
-import { image } from './saisie.mjs';
+import { sortie } from './saisie.mjs';
+import { MARQUE, ouvrir as ouvrirPage, taper, affiche } from './commandes.mjs';
 
 const b = banc();
 
-const MARQUE = '\n\n TESTS DES ENSEMBLES';
-const sortie = (page) => page.evaluate(() => window.uens.sortie());
-
-async function ouvrir(options = {}) {
-  const page = await b.chrome.newPage({ viewport: { width: 1360, height: 900 }, ...options });
-  await page.goto(b.adresse);
-  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
-  await page.click('#console');
-  return page;
-}
-
-// Types lines (a line end is Enter) and waits for the screens they make,
-// and for their drawing.
-async function taper(page, lignes, ecrans = 1) {
-  const avant = (await sortie(page)).split(MARQUE).length;
-  for (const ligne of lignes.split('\n')) {
-    await page.keyboard.type(ligne);
-    await page.keyboard.press('Enter');
-  }
-  await page.waitForFunction(([n, marque]) => {
-    const t = window.uens.sortie();
-    return t.split(marque).length >= n && t.endsWith('Choix :');
-  }, [avant + ecrans, MARQUE]);
-  await image(page);
-}
-
-// The current set as the last screen prints it.
-async function affiche(page) {
-  const t = await sortie(page);
-  const debut = t.lastIndexOf('Ensemble courant :\n[ ') + 'Ensemble courant :\n[ '.length;
-  const valeurs = t.slice(debut, t.indexOf(']', debut)).trim();
-  return valeurs === '' ? [] : valeurs.split(/\s+/).map(Number);
-}
+const ouvrir = (options) => ouvrirPage(b, options);
 
 // The current ring's drawing: each node by its address with its value and
 // box, each link with the addresses it joins and where its path starts and
@@ -222,7 +191,7 @@ async function relever(page, { avant, ecransAvant = 1, commande }) {
   const dessinAvant = await lire(page);
   await taper(page, commande);
   const ecran = await lire(page);
-  const valeurs = await affiche(page);
+  const valeurs = (await affiche(page)).map(Number);
   const pas = await page.evaluate(() => window.uens.pas());
   const dessins = [];
   for (let k = 0; k <= pas.length; ++k) {
