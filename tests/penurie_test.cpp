@@ -22,15 +22,16 @@ struct cas_premier_appel {
 
 void PrintTo(const cas_premier_appel& c, std::ostream* os) { *os << c.cas << ' ' << c.mode; }
 
-class PremierAppel : public testing::TestWithParam<cas_premier_appel> {};
-
-TEST_P(PremierAppel, LeveBadAllocSansAvorter) {
-  const cas_premier_appel& c = GetParam();
+// Runs programme once for each allocation n of the case that its input
+// names (ligne, then n), that allocation failing, until the failure is no
+// longer reached: each failure reached is thrown as bad_alloc or, where
+// absorbe allows it, absorbed, and none aborts.
+void chaque_allocation(const char* programme, const std::string& ligne, bool absorbe) {
   int leves = 0;
   int absorbes = 0;
   for (long n = 0;; ++n) {
-    processus p(PREMIER_APPEL);
-    p.ecrire(std::string(c.cas) + " " + c.mode + " " + std::to_string(n) + "\n");
+    processus p(programme);
+    p.ecrire(ligne + " " + std::to_string(n) + "\n");
     ASSERT_EQ(p.terminer(10s), 0) << "allocation " << n << ": " << p.erreurs();
     if (p.sortie() == "ok non_atteint\n") break;
     if (p.sortie() == "ok atteint\n") {
@@ -41,7 +42,14 @@ TEST_P(PremierAppel, LeveBadAllocSansAvorter) {
     ++leves;
   }
   EXPECT_GT(leves, 0);
-  EXPECT_EQ(absorbes > 0, c.absorbe);
+  EXPECT_EQ(absorbes > 0, absorbe);
+}
+
+class PremierAppel : public testing::TestWithParam<cas_premier_appel> {};
+
+TEST_P(PremierAppel, LeveBadAllocSansAvorter) {
+  const cas_premier_appel& c = GetParam();
+  chaque_allocation(PREMIER_APPEL, std::string(c.cas) + " " + c.mode, c.absorbe);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,22 +69,7 @@ class Module : public testing::TestWithParam<cas_premier_appel> {};
 
 TEST_P(Module, LeveBadAllocSansAvorter) {
   const cas_premier_appel& c = GetParam();
-  int leves = 0;
-  int absorbes = 0;
-  for (long n = 0;; ++n) {
-    processus p(MODULE);
-    p.ecrire(std::string(ENS_DCH_MODULE) + "\n" + c.mode + " " + std::to_string(n) + "\n");
-    ASSERT_EQ(p.terminer(10s), 0) << "allocation " << n << ": " << p.erreurs();
-    if (p.sortie() == "ok non_atteint\n") break;
-    if (p.sortie() == "ok atteint\n") {
-      ++absorbes;
-      continue;
-    }
-    ASSERT_EQ(p.sortie(), "leve atteint\n") << "allocation " << n;
-    ++leves;
-  }
-  EXPECT_GT(leves, 0);
-  EXPECT_EQ(absorbes > 0, c.absorbe);
+  chaque_allocation(MODULE, std::string(ENS_DCH_MODULE) + "\n" + c.mode, c.absorbe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, Module,
