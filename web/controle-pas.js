@@ -13,11 +13,10 @@ const ELEMENTS = {
 };
 
 export class controlePas {
-  // dessinerPas(vue): draws a step's vue, or with null the screen after the
-  // command as the history draws it.
-  constructor(page, dessinerPas) {
+  // redessiner(): draws the screen shown again, at the step shown (vue()).
+  constructor(page, redessiner) {
     this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
-    this.dessinerPas = dessinerPas;
+    this.redessiner = redessiner;
     this.modele = null;
     this.k = 0;
     this.adresses = false;
@@ -40,9 +39,9 @@ export class controlePas {
     return this.modele?.total ?? 0;
   }
 
-  // The screen shown by the history, at its last step unless it is the one
-  // already shown, which keeps its step. The control is said once a frame,
-  // however many screens come in it.
+  // The steps of the screen shown by the history (null for none), at their
+  // end unless they are those already shown, which keep their step. The
+  // control is said once a frame, however many screens come in it.
   montrer(modele, adresses) {
     this.adresses = adresses;
     if (modele !== this.modele) {
@@ -51,7 +50,6 @@ export class controlePas {
       this.modele = modele;
       this.k = this.total;
     }
-    if (this.k < this.total) this.dessinerPas(this.modele.vue(this.k));
     if (this.prevu) return;
     this.prevu = true;
     requestAnimationFrame(() => {
@@ -60,11 +58,17 @@ export class controlePas {
     });
   }
 
+  // Returns: the drawing of the step shown, or null at the end of the
+  // steps, where the screen after the command is drawn.
+  vue() {
+    return this.modele?.offert && this.k < this.total ? this.modele.vue(this.k) : null;
+  }
+
   // Shows step k (0 to total); returns whether it could.
   aller(k) {
     if (!this.modele?.offert || !Number.isInteger(k) || k < 0 || k > this.total) return false;
     this.k = k;
-    this.dessinerPas(k < this.total ? this.modele.vue(k) : null);
+    this.redessiner();
     this.afficher();
     return true;
   }
@@ -74,7 +78,7 @@ export class controlePas {
     this.aller(k);
   }
 
-  // To the end of the steps, as a command typed while they play wants.
+  // To the end of the steps, as a key typed while a step is shown wants.
   finir() {
     if (this.k === this.total) return;
     this.allerEtArreter(this.total);

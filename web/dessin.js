@@ -16,6 +16,8 @@
 // value keeps its size whatever the ring's; the picture is as large as
 // what is drawn in it, labels included.
 
+import { hex } from './memoire.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
 
 const L = 50;  // a node's value, wide enough for five digits
@@ -72,8 +74,6 @@ function texte(parent, x, y, classe, contenu) {
   occuper(x, y, classe, contenu.length);
   return t;
 }
-
-const hex = (adresse) => `0x${adresse.toString(16)}`;
 
 // A path through points, its corners rounded; it starts and ends exactly at
 // the first and last points.

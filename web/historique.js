@@ -65,7 +65,7 @@ export class historique {
     this.adresses = false;
     this.lecteur = new lecteur();
     this.suivi = new suivi();
-    this.pas = new controlePas(page, (vue) => this.dessinerPas(vue));
+    this.pas = new controlePas(page, () => this.dessiner());
     this.vider();
     this.el.precedent.addEventListener('click', () => this.montrer(this.indice - 1));
     this.el.suivant.addEventListener('click', () => this.montrer(this.indice + 1));
@@ -99,6 +99,7 @@ export class historique {
     this.prochain = 0;
     this.lecteur.vider();
     this.suivi.vider();
+    this.pas.montrer(null, this.adresses);  // the last session's steps stop and go
     this.marquerPasse(null);
   }
 
@@ -106,7 +107,7 @@ export class historique {
   // its command (the words of pas.js's releve), and shows it if the last one was showing.
   ecran(module, mots = new Uint32Array(0)) {
     const ecran = this.lecteur.ecran(module);
-    ecran.pas = this.suivi.ecran(mots, module, this.lecteur.avant.ordre);
+    ecran.pas = this.suivi.ecran(mots, ecran);
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push(ecran);
     if (this.ecrans.length > GARDES) {
@@ -181,8 +182,9 @@ export class historique {
     const ecran = this.ecrans[this.indice];
     if (!ecran) return;
     const largeur = this.largeur || this.el.cadre.clientWidth;
-    dessiner(this.el.courant, ecran.courant,
-      { largeur, nom: 'e', adresses: this.adresses, titre: 'Ensemble courant' });
+    const etape = this.pas.vue();  // a step of the command, or null for the screen after it
+    dessiner(this.el.courant, etape ?? ecran.courant, { largeur, nom: 'e', adresses: this.adresses,
+      titre: etape ? 'Ensemble courant, pas à pas' : 'Ensemble courant' });
     this.el.figureOperande.hidden = !ecran.operande;
     if (ecran.operande) {
       dessiner(this.el.operande, ecran.operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE,
@@ -191,20 +193,10 @@ export class historique {
       this.el.operande.replaceChildren();
     }
     this.el.resume.textContent = phrase(ecran);
-    this.pas.montrer(ecran.pas, this.adresses);  // draws its step over the screen when one is shown
-    if (Number(this.el.courant.getAttribute('height')) > this.hauteur) this.voirChangement();
-  }
-
-  // Draws a step of the shown screen's command, or that screen itself.
-  dessinerPas(vue) {
-    if (!vue) {
-      this.dessiner();
-      return;
-    }
-    const svg = this.el.courant;
-    dessiner(svg, vue, { largeur: this.largeur || this.el.cadre.clientWidth, nom: 'e',
-      adresses: this.adresses, titre: 'Ensemble courant, pas à pas' });
-    if (Number(svg.getAttribute('height')) > this.hauteur) this.voir([svg.querySelector(ECRIT)]);
+    this.pas.montrer(ecran.pas, this.adresses);  // says the step shown, with the addresses or not
+    if (Number(this.el.courant.getAttribute('height')) <= this.hauteur) return;
+    if (etape) this.voir([this.el.courant.querySelector(ECRIT)]);
+    else this.voirChangement();
   }
 
   // Scrolls the frame, not the page, to the first node made by the command,

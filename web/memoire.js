@@ -5,7 +5,11 @@
 // read; what the drawing needs of them is worked out only for a screen that
 // is shown.
 
-const PLEIN = 200;  // past this many nodes a ring is drawn compact
+// Past this many nodes a ring is drawn compact, and its steps are not drawn.
+export const PLEIN = 200;
+
+// An address as the page writes it.
+export const hex = (adresse) => `0x${adresse.toString(16)}`;
 
 // The addresses of a ring's nodes in display order, from the head's prec to
 // the head, walking prec as the display does, their values and the nodes

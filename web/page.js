@@ -3,7 +3,7 @@
 // to its end, with scripts loaded from files or from the page's address; the
 // buttons; and every failure shown in the status line.
 import { Terminal } from './xterm.mjs';
-import { historique } from './historique.js';
+import { historique, phrase } from './historique.js';
 import { ligne } from './discipline.js';
 import { debit } from './debit.js';
 import { journal } from './journal.js';
@@ -11,7 +11,6 @@ import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
 import { texte } from './octets.js';
 import { annonceur } from './annonce.js';
 import { arret } from './arret.js';
-import { phrase } from './historique.js';
 import { releve } from './pas.js';
 
 const LIGNES_MAX = 36;
@@ -244,7 +243,7 @@ async function chargerFichier(f) {
 
 terminal.onData((donnees) => {
   if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
-  ecrans.pas.finir();  // a command typed while the steps play starts from the end of them
+  ecrans.pas.finir();  // a key typed while a step is shown goes to the end of the steps first
   courante?.entree.taper(donnees);
   if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
 });

@@ -3,14 +3,11 @@
 // memory of the ring read before the command. From the replay come the
 // drawing of any step (the nodes in fixed places), its sentence and the
 // grouping of a long command's steps by operation. No DOM here.
-import { parcourir } from './memoire.js';
+import { PLEIN, hex } from './memoire.js';
 
 // The library's numbering of what a step did; 'e' is the program's handle
 // of the current set changing.
 export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e'];
-const PLEIN = 200;  // the rings drawn in full, the only ones whose steps are drawn
-
-const hex = (adresse) => `0x${adresse.toString(16)}`;
 
 // The steps as they come, four words each, in a buffer that doubles when full.
 export class releve {
@@ -319,11 +316,11 @@ export class deroule {
   }
 }
 
-// A ring's nodes read from the program's memory, when it is drawn in full.
-function lire(module, ordre) {
+// A ring's nodes as a screen read them (memoire.js's parcourir), when it is
+// drawn in full: each node's prec is the next one in display order.
+function noeudsDe({ ordre, valeurs, suivs }) {
   if (ordre.length > PLEIN) return null;
-  return ordre.map((adr) => ({ adr, prec: module._uens_prec(adr) >>> 0, suiv: module._uens_suiv(adr) >>> 0,
-    val: module._uens_val(adr) }));
+  return ordre.map((adr, i) => ({ adr, prec: ordre[(i + 1) % ordre.length], suiv: suivs[i], val: valeurs[i] }));
 }
 
 // A session's commands one after the other: each screen's steps with the
@@ -337,23 +334,20 @@ export class suivi {
     this.dernier = null;
     this.avant = anneau([], []);
     this.operande = new Map();
-    this.autresLus = 0;
   }
 
-  // Returns: the steps of the command that the screen ends. ordre: every
-  // address of the current ring in display order, as the screen walked it.
-  ecran(mots, module, ordre) {
-    const apres = anneau(ordre, lire(module, ordre));
-    const autresLus = module._uens_autres_lus();
-    const lu = autresLus === this.autresLus ? null : parcourir(module, 1);
-    const operande = new Map(lu?.ordre.map((a, i) => [a, lu.valeurs[i]]));
+  // Returns: the steps of the command that the screen ends, given the
+  // screen as memoire.js's lecteur read it: its ring, and the second set
+  // when the command read one.
+  ecran(mots, { anneau: courant, autre }) {
+    const apres = anneau(courant.ordre, noeudsDe(courant));
+    const operande = new Map(autre?.ordre.map((a, i) => [a, autre.valeurs[i]]));
     const d = new deroule(mots,
       { avant: this.avant, apres, operande, ancienOperande: this.operande, premier: this.dernier === null });
     this.dernier?.oublier();
     this.dernier = d;
     this.avant = apres;
-    if (autresLus !== this.autresLus) this.operande = operande;
-    this.autresLus = autresLus;
+    if (autre) this.operande = operande;
     return d;
   }
 }

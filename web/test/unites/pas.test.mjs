@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { CHAMPS, releve, grouper, deroule, suivi, bilan, anneau as anneauDe } from '../../pas.js';
+import { lecteur } from '../../memoire.js';
 
 const [A, B, C, N] = [0x1000, 0x1010, 0x1020, 0x2000];
 
@@ -26,12 +27,13 @@ function noeudsDe(adresses, valeurs) {
 const anneau = (adresses, valeurs) => anneauDe(adresses, adresses.length <= 200 ? noeudsDe(adresses, valeurs) : null);
 
 // The program's memory as the module's exports give it: rings of nodes, the
-// head of the second set read (set 1) and how many second sets were read.
+// head of the current set (the first ring's last node, or tete), of the
+// second set read (autre) and how many second sets were read.
 function memoire(...anneaux) {
   const noeuds = new Map(anneaux.flatMap(([adresses, valeurs]) => noeudsDe(adresses, valeurs).map((m) => [m.adr, m])));
-  const m = { autresLus: 0, autre: 0 };
+  const m = { autresLus: 0, autre: 0, tete: anneaux[0][0].at(-1) ?? 0 };
   return Object.assign(m, {
-    _uens_tete: () => m.autre,
+    _uens_tete: (quel) => (quel === 1 ? m.autre : m.tete),
     _uens_prec: (a) => noeuds.get(a >>> 0).prec,
     _uens_suiv: (a) => noeuds.get(a >>> 0).suiv,
     _uens_val: (a) => noeuds.get(a >>> 0).val,
@@ -173,48 +175,49 @@ test('a ring too long to draw in full gets the count and the groups, not the ste
 });
 
 test('a session\'s screens: each command replayed from the ring of the screen before', () => {
-  const s = new suivi();
+  const [s, l] = [new suivi(), new lecteur()];
   const m = memoire([[A, B], [1, 2]]);
-  s.ecran(mots(), m, [A, B]);
+  s.ecran(mots(), l.ecran(m));
   const m2 = memoire([[A, B, N], [1, 2, 9]]);
-  const d = s.ecran(insertion(), m2, [A, B, N]);
+  const d = s.ecran(insertion(), l.ecran(m2));
   assert.equal(d.offert, true);
   assert.deepEqual(d.places, [A, B, N]);
   assert.equal(d.rejouer(0).noeuds.get(A).prec, B);
   assert.deepEqual(d.rejouer(d.total).noeuds.get(A), { prec: B, val: 1, suiv: N });
   s.vider();
-  assert.deepEqual(s.ecran(mots(), m, [A, B]).places, [A, B]);
+  assert.deepEqual(s.ecran(mots(), l.ecran(m)).places, [A, B]);
 });
 
 test('a second set read: its nodes, and those of the one before when released', () => {
-  const s = new suivi();
+  const [s, l] = [new suivi(), new lecteur()];
   const m = memoire([[A], [1]], [[B], [7]]);
   m.autre = B;
   m.autresLus = 1;
-  s.ecran(mots([B, 'cree'], [B, 'val', 0, 7]), m, [A]);
+  s.ecran(mots([B, 'cree'], [B, 'val', 0, 7]), l.ecran(m));
   const m2 = memoire([[A], [1]], [[C], [8]]);
   m2.autre = C;
   m2.autresLus = 2;
-  const d = s.ecran(mots([C, 'cree'], [C, 'val', 0, 8], [B, 'libere']), m2, [A]);
+  const d = s.ecran(mots([C, 'cree'], [C, 'val', 0, 8], [B, 'libere']), l.ecran(m2));
   assert.deepEqual(d.groupes.map((g) => g.texte),
     ['lecture du second ensemble : 1 maillon', "libération de l'ancien second ensemble : 1 maillon"]);
 });
 
 test('a long ring\'s steps are kept until the next command\'s, a short one\'s for the history', () => {
-  const s = new suivi();
+  const [s, l] = [new suivi(), new lecteur()];
   const grand = Array.from({ length: 201 }, (_, i) => 0x10000 + 16 * i);
   const m = memoire([grand, grand.map((_, i) => i)], [[A, B], [1, 2]], [[N], [9]]);
-  const d1 = s.ecran(mots([grand[0], 'val', 0, 0]), m, grand);
+  const d1 = s.ecran(mots([grand[0], 'val', 0, 0]), l.ecran(m));
   assert.equal(d1.pas().length, 1);
-  const d2 = s.ecran(mots([grand[0], 'val', 0, 1]), m, grand);
+  const d2 = s.ecran(mots([grand[0], 'val', 0, 1]), l.ecran(m));
   assert.deepEqual(d1.pas(), []);
   assert.equal(bilan(d1), '1 pas : liens réécrits : 1 écriture.', 'the groups outlive the steps');
-  const d3 = s.ecran(mots([A, 'val', 0, 1]), m, [A, B]);
+  m.tete = B;
+  const d3 = s.ecran(mots([A, 'val', 0, 1]), l.ecran(m));
   assert.deepEqual(d2.pas(), []);
   assert.equal(d3.offert, false, 'the ring before it was too long to draw');
-  const d4 = s.ecran(insertion(), m, [A, B]);
+  const d4 = s.ecran(insertion(), l.ecran(m));
   assert.deepEqual(d3.pas(), []);
-  s.ecran(mots(), m, [A, B]);
+  s.ecran(mots(), l.ecran(m));
   assert.equal(d4.offert, true);
   assert.equal(d4.pas().length, 9);
 });
@@ -249,12 +252,12 @@ test('a node of the second set that the command reads says so, and two old nodes
 });
 
 test('the session\'s first screen, which no command made, has no steps to offer', () => {
-  const s = new suivi();
+  const [s, l] = [new suivi(), new lecteur()];
   const m = memoire([[A], [1]]);
-  assert.equal(s.ecran(mots(), m, [A]).premier, true);
-  assert.equal(s.ecran(mots(), m, [A]).premier, false);
+  assert.equal(s.ecran(mots(), l.ecran(m)).premier, true);
+  assert.equal(s.ecran(mots(), l.ecran(m)).premier, false);
   s.vider();
-  assert.equal(s.ecran(mots(), m, [A]).premier, true);
+  assert.equal(s.ecran(mots(), l.ecran(m)).premier, true);
 });
 
 // A node that the command makes and releases, as g does for a set that
