@@ -11,8 +11,8 @@ const LIGNE = 20;  // a legend's row
 const CAR = 7.3;  // a legend character, 12 px monospace
 const ECHELLE_OPERANDE = 0.8;
 
-// dessin.css in the light scheme, without custom properties or media
-// queries, which not every renderer knows.
+// dessin.css and pas.css in the light scheme, without custom properties,
+// animations or media queries, which not every renderer knows.
 const STYLE = `
 .anneau text { fill: #1a1a1a; font-family: monospace; font-size: 13px; text-anchor: middle; }
 .anneau .maillon .boite { fill: #fffbe6; stroke: #555; stroke-width: 1.5; }
@@ -39,6 +39,15 @@ const STYLE = `
 .anneau .note, .anneau .reste { font-size: 11px; fill: #4a4a4a; }
 .anneau .compact { font-family: sans-serif; font-size: 12px; text-anchor: start; }
 .anneau .texte-legende { font-size: 12px; text-anchor: start; }
+.anneau .lien.ecrit .trait, .anneau .poignee.ecrit .boite, .anneau .poignee.ecrit .vers-tete .trait {
+  stroke: #6a1b9a; stroke-width: 3.2; }
+.anneau .lien.ecrit .pointe, .anneau .poignee.ecrit .vers-tete .pointe { fill: #6a1b9a; }
+.anneau .mot-ecrit { font-family: sans-serif; font-size: 10px; font-weight: bold; fill: #6a1b9a; }
+.anneau .maillon.cree .boite, .anneau .maillon.val-ecrite .boite { stroke: #6a1b9a; stroke-width: 3; }
+.anneau .libere { opacity: 0.7; }
+.anneau .libere .boite { fill: none; stroke: #555; stroke-dasharray: 3 2; }
+.anneau .poignee .pendant { font-size: 11px; }
+.anneau .dessus text { paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
 `;
 
 function element(nom, attributs, parent) {
