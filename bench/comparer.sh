@@ -18,7 +18,7 @@ cc -std=c11 -o "$tmp/tp" bench/uens_c.c
 
 mediane() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Prints the wall time in seconds, the processor time in seconds and the
+# Prints the wall time in milliseconds, the processor time in seconds and the
 # peak memory in KiB of one run, n/a for the last two without time(1).
 mesurer() {
   local debut fin

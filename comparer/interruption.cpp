@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -14,11 +15,13 @@ std::array<int, 2> tube{-1, -1};
 volatile std::sig_atomic_t note = 0;
 
 extern "C" void noter(int s) {
+  const int erreur = errno;  // the code that the signal interrupted may read it next
   if (note == 0) note = s;
   const char octet = 0;
   // A full pipe is readable already: the byte lost changes nothing.
   const ssize_t ecrit = write(tube[1], &octet, 1);
   (void)ecrit;
+  errno = erreur;
 }
 
 constexpr std::array<int, 3> signaux{SIGINT, SIGTERM, SIGHUP};

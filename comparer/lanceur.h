@@ -20,7 +20,8 @@ struct limites_du_lanceur {
 };
 
 // Returns: the arguments that start the launcher, the name of its role
-// first, for the program at chemin called with arguments.
+// first, then this process's id, for the program at chemin called with
+// arguments.
 std::vector<std::string> arguments_du_lanceur(const limites_du_lanceur& l, const std::string& chemin,
                                               const std::vector<std::string>& arguments);
 

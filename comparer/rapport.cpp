@@ -209,7 +209,7 @@ std::string lignes_saisies(std::string_view entree) {
 }
 
 std::string commande_printf(std::string_view entree) {
-  std::string r = "printf '";
+  std::string r = entree.starts_with('-') ? "printf -- '" : "printf '";  // not an option
   for (const char c : entree) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '\'') {

@@ -20,7 +20,7 @@ std::array<char, std::size_t{1} << 16> tampon_entree;
 // Enough for the exception and the message that report running out of memory.
 constexpr std::size_t taille_secours = std::size_t{1} << 16;
 
-// In ASCII, as every other text of the program.
+// In ASCII, which reads the same in a UTF-8 or an ISO 8859-1 terminal.
 constexpr std::string_view aide =
     "Usage : uens [--help | --version]\n"
     "Garde un ensemble d'entiers de 0 a 65535 et l'affiche au-dessus d'un menu ;\n"
@@ -57,6 +57,7 @@ constexpr std::string_view version = "uens " UENS_VERSION "\n";
 enum class demande { menu, aide, version };
 
 demande lire_demande(std::span<char* const> arguments) {
+  if (arguments.empty()) return demande::menu;  // a program may be started with no argv[0]
   for (const std::string_view a : arguments.subspan(1)) {
     if (a == "--help") return demande::aide;
     if (a == "--version") return demande::version;

@@ -42,8 +42,11 @@ inline void lier_avant(maillon* n, maillon* pos) noexcept {
 // Effects: r's neighbours link to each other and r is left as a one-node
 // ring; a one-node ring stays as it was.
 inline void delier(maillon* r) noexcept {
-  poser(r->suiv, &maillon::prec, r->prec);
-  poser(r->prec, &maillon::suiv, r->suiv);
+  // Both read first: a write through a member pointer could be to either.
+  maillon* p = r->prec;
+  maillon* s = r->suiv;
+  poser(s, &maillon::prec, p);
+  poser(p, &maillon::suiv, s);
   poser(r, &maillon::prec, r);
   poser(r, &maillon::suiv, r);
 }

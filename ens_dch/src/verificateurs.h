@@ -49,7 +49,8 @@ inline void interdire(const maillon* n) noexcept {
   memcheck::interdire(n, sizeof *n);
 }
 
-// Requires: presents(). Effects: n may be used again, its bytes as they were.
+// Requires: presents(). Effects: n may be used again, its bytes as they were
+// (to memcheck, defined: the recycler reads the suiv it kept there).
 inline void autoriser(const maillon* n) noexcept {
   if (__asan_unpoison_memory_region != nullptr) __asan_unpoison_memory_region(n, sizeof *n);
   memcheck::autoriser(n, sizeof *n);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Ends the checker by SIGTERM while its children wait: it must kill and
-# reap every one of them, then end by the same signal.
-#   interruption.sh UENS_COMPARER
+# Ends the checker by a signal while its children wait: by TERM it must
+# kill and reap every one of them, then end by the same signal; by KILL,
+# which it cannot catch, its children must die with it.
+#   interruption.sh UENS_COMPARER [TERM|KILL]
 set -euo pipefail
 comparer=$1
+signal=${2:-TERM}
+attendu=$((128 + $(kill -l "$signal")))
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -19,14 +22,17 @@ for _ in $(seq 200); do
 done
 [ -s "$tmp/pids" ] || { echo "no child started"; exit 1; }
 sleep 0.3
-kill -TERM "$pid"
+kill -"$signal" "$pid"
 statut=0
 wait "$pid" || statut=$?
-[ "$statut" -eq 143 ] || { echo "exit status $statut, not 143 (SIGTERM)"; exit 1; }
+[ "$statut" -eq "$attendu" ] || { echo "exit status $statut, not $attendu (SIG$signal)"; exit 1; }
+# A child that outlives a killed checker goes to init, which may take a moment to reap it.
 while read -r enfant; do
-  if kill -0 "$enfant" 2>/dev/null; then
-    echo "child $enfant still runs"
-    exit 1
-  fi
+  for _ in $(seq 40); do
+    kill -0 "$enfant" 2>/dev/null || continue 2
+    sleep 0.05
+  done
+  echo "child $enfant still runs"
+  exit 1
 done <"$tmp/pids"
 echo "$(wc -l <"$tmp/pids") children stopped"

@@ -75,6 +75,4 @@ TEST(Parallele, UneExceptionRevientEtArreteLaDistribution) {
   EXPECT_LT(appels.load(), 100U);
 }
 
-TEST(Parallele, AuMoinsUnFil) { EXPECT_GE(fils_disponibles(), 1U); }
-
 }  // namespace

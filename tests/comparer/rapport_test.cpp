@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         cas_texte{"printf_simple", commande_printf, "i\nk", "printf 'i\\nk'"},
         cas_texte{"printf_vide", commande_printf, "", "printf ''"},
         cas_texte{"printf_quote_pourcent", commande_printf, "l'a 50%\\", "printf 'l'\\''a 50%%\\\\'"},
-        cas_texte{"printf_octal", commande_printf, "\xE0\t\r", "printf '\\340\\t\\r'"}),
+        cas_texte{"printf_octal", commande_printf, "\xE0\t\r", "printf '\\340\\t\\r'"},
+        cas_texte{"printf_tiret", commande_printf, "-\n", "printf -- '-\\n'"}),
     nom_texte);
 
 TEST(Rapport, PourLeShell) {

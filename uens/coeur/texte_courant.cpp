@@ -18,7 +18,8 @@ texte_courant::vers_chaine::int_type texte_courant::vers_chaine::overflow(int_ty
 namespace {
 
 // Effects: reports the current set's new handle to a build that traces the
-// rings' writes, before the nodes that it no longer holds are released.
+// rings' writes: after supp has released the node it took, before remplacer
+// releases the ring it no longer holds.
 void signaler_courant(const maillon* avant, const maillon* apres) noexcept {
   using namespace ens_dch::trace;
   if (avant != apres) signaler(nullptr, champ::courant, adresse(avant), adresse(apres));
