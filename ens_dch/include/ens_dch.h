@@ -398,7 +398,7 @@ class ensemble {
   }
 
   ens s_ = nullptr;
-  size_type n_ = 0;
+  size_type n_ = 0;  // kept, so that size() takes constant time, as a standard container's
 };
 
 template <ordre O>

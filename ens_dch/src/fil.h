@@ -43,9 +43,6 @@ struct etat {
 #endif
 extern constinit thread_local etat du_fil;
 
-// Returns: this thread's state.
-inline etat& courant() noexcept { return du_fil; }
-
 // Effects: on the thread's first call, arranges that its end gives its state
 // back. Returns: whether it does; false as well once it has.
 bool inscrire() noexcept;

@@ -32,7 +32,7 @@ void ouvrir(fil::etat& e) noexcept {
 
 // Out of line, so that the common path saves no registers.
 [[gnu::noinline]] maillon* allouer_au_tas() {
-  fil::etat& e = fil::courant();
+  fil::etat& e = fil::du_fil;
   if (!e.pile_essayee) ouvrir(e);
   return new maillon;
 }
@@ -55,7 +55,7 @@ void ouvrir(fil::etat& e) noexcept {
 
 // Returns: a node from the pile, or else from the heap.
 maillon* sortir() {
-  fil::etat& r = fil::courant();
+  fil::etat& r = fil::du_fil;
   maillon* const n = r.pile;
   if (n == nullptr) return allouer_au_tas();
   if (r.surveillee) return reprendre_surveille(r);
@@ -66,7 +66,7 @@ maillon* sortir() {
 
 // Effects: n goes on the pile, or else back to the heap.
 void ranger(maillon* n) noexcept {
-  fil::etat& r = fil::courant();
+  fil::etat& r = fil::du_fil;
   if (r.place == 0) {
     delete n;
     return;
@@ -159,7 +159,7 @@ void recycleur::liberer_anneau(ens s) noexcept {
     recycleur::liberer(m);
   } while (n != s && ++vus < echantillon);
   // Without the window, a scattered ring goes back as it comes too.
-  fil::bloc* const tas = sauts > echantillon / 8 && fil::courant().place > 0 ? fil::tas() : nullptr;
+  fil::bloc* const tas = sauts > echantillon / 8 && fil::du_fil.place > 0 ? fil::tas() : nullptr;
   if (tas != nullptr) {
     liberer_dans_l_ordre(n, s, tas->presents);
   } else {
