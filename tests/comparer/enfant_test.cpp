@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fichiers.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -118,16 +120,6 @@ TEST(Enfant, EcritSansFin) {
   EXPECT_EQ(i.sortie.substr(0, 4), "y\ny\n");
 }
 
-// A file in a folder of the test's own, with the given mode.
-std::string fichier(const std::string& nom, const std::string& texte, mode_t mode) {
-  const std::string dossier = testing::TempDir() + "enfant_test";
-  mkdir(dossier.c_str(), 0700);
-  std::string chemin = dossier + "/" + nom;
-  std::ofstream(chemin) << texte;
-  chmod(chemin.c_str(), mode);
-  return chemin;
-}
-
 struct cas_impossible {
   const char* nom;
   programme p;
@@ -156,11 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {.chemin = "/inexistant/tp", .arguments = {"tp"}, .lanceur = LANCEUR},
                        "/inexistant/tp: No such file or directory"},
         cas_impossible{"pas_executable",
-                       {.chemin = fichier("texte", "k\n", 0644), .arguments = {"texte"}, .lanceur = LANCEUR},
+                       {.chemin = fichier("enfant_texte", "k\n", 0644), .arguments = {"texte"}, .lanceur = LANCEUR},
                        "Permission denied"},
-        cas_impossible{"pas_un_programme",
-                       {.chemin = fichier("charabia", "k\n", 0755), .arguments = {"charabia"}, .lanceur = LANCEUR},
-                       "Exec format error"},
+        cas_impossible{
+            "pas_un_programme",
+            {.chemin = fichier("enfant_charabia", "k\n", 0755), .arguments = {"charabia"}, .lanceur = LANCEUR},
+            "Exec format error"},
         cas_impossible{"sans_lanceur",
                        {.chemin = "/bin/sh", .arguments = {"sh"}, .lanceur = "/inexistant/lanceur"},
                        "/inexistant/lanceur: No such file or directory"}),
@@ -174,7 +167,7 @@ TEST(Enfant, TrouverProgramme) {
   EXPECT_EQ(trouver_programme("./inexistant"), std::nullopt);
   EXPECT_EQ(trouver_programme("inexistant-de-tout-chemin"), std::nullopt);
   EXPECT_EQ(trouver_programme(""), std::nullopt);
-  EXPECT_EQ(trouver_programme(fichier("lecture_seule", "", 0644)), std::nullopt);
+  EXPECT_EQ(trouver_programme(fichier("enfant_lecture_seule", "", 0644)), std::nullopt);
 }
 
 }  // namespace

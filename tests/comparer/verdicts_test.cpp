@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fichiers.h"
 #include "processus.h"
 
 namespace {
@@ -190,13 +191,6 @@ TEST(Verdicts, MinimumImpossibleAEcrire) {
   EXPECT_EQ(v.statut, difference);
   EXPECT_EQ(v.erreurs, "uens-comparer: impossible d'ecrire /inexistant/court.txt\n");
   EXPECT_EQ(v.sortie.find("Elle est dans"), std::string::npos);
-}
-
-std::string fichier(const std::string& nom, const std::string& texte, mode_t mode) {
-  std::string chemin = testing::TempDir() + nom;
-  std::ofstream(chemin) << texte;
-  chmod(chemin.c_str(), mode);
-  return chemin;
 }
 
 struct cas_refus {
