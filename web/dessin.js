@@ -254,10 +254,8 @@ function ecrit(p, sorte, place) {
 }
 
 function lien(parent, p, sorte, noeud, place, placeVers, n) {
-  const genre = sorteDeLien(sorte, noeud.i, noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], n);
-  const attributs = { class: `lien ${sorte}${noeud.ecrit === sorte ? ' ecrit' : ''}`, 'data-lien': sorte,
-    'data-de': noeud.i, 'data-vers': noeud[sorte === 'prec' ? 'iPrec' : 'iSuiv'], 'data-de-adresse': noeud.adr,
-    'data-vers-adresse': noeud[sorte] };
+  const genre = sorteDeLien(sorte, noeud.i, versDe(noeud, sorte), n);
+  const attributs = { class: `lien ${sorte}${noeud.ecrit === sorte ? ' ecrit' : ''}`, ...donneesDe(noeud, sorte) };
   if (noeud.ecrit === sorte) ecrit(p, sorte, place);
   if (place === placeVers) {
     fleche(parent, boucle(p, sorte, place), attributs);
@@ -337,8 +335,17 @@ function retire(parent, p, r) {
 }
 
 // What a step's drawing says of a link to a node that it does not draw.
-const liensDehors = (m, sorte) => ({ 'data-lien': sorte, 'data-de': m.i, 'data-de-adresse': m.adr,
-  'data-vers-adresse': m[sorte] });
+// The display index of the node that m's link sorte points at, undefined
+// for a node not drawn.
+const versDe = (m, sorte) => m[sorte === 'prec' ? 'iPrec' : 'iSuiv'];
+
+// What the tests read of a link: the nodes it joins, by display index when
+// drawn, and by address.
+function donneesDe(m, sorte) {
+  const vers = versDe(m, sorte);
+  return { 'data-lien': sorte, 'data-de': m.i, ...(vers === undefined ? {} : { 'data-vers': vers }),
+    'data-de-adresse': m.adr, 'data-vers-adresse': m[sorte] };
+}
 
 // The text that names a drawing: the set in display order and its head;
 // when court, no more than the first and last few values of a long ring.
@@ -357,8 +364,10 @@ export function resume(vue, nom, court = false) {
 // Draws vue into svg. vue: { taille, compact, retire, noeuds } with noeuds in
 // display order, each { i, adr, prec, suiv, iPrec, iSuiv, val, tete,
 // nouveau, ancienneTete } (iPrec, iSuiv: the display index of the node that
-// the link points at). options: { largeur (px available), echelle, nom (of
-// the handle), adresses, titre (of the accessible name) }.
+// the link points at). A step's vue (pas.js) also has etapes, fantomes (the
+// node just released), pendante and teteEcrite, and its nodes ecrit (the
+// link just written), valEcrite and cree. options: { largeur (px available),
+// echelle, nom (of the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
   svg.replaceChildren();
   etendue = { x0: 0, y0: 0, x1: 0, y1: 0 };
@@ -377,10 +386,10 @@ export function dessiner(svg, vue, options) {
   for (const m of vue.noeuds) {
     maillon(noeuds, p, place(m.i), m, options);
     for (const sorte of ['prec', 'suiv']) {
-      const cible = ou.get(m[sorte === 'prec' ? 'iPrec' : 'iSuiv']);
+      const cible = ou.get(versDe(m, sorte));
       if (cible !== undefined) lien(liens, p, sorte, m, place(m.i), cible, n);
       else if (!vue.etapes) coupe(liens, p, sorte, place(m.i));
-      else if (m[sorte]) coupe(liens, p, sorte, place(m.i), liensDehors(m, sorte), m.ecrit === sorte);
+      else if (m[sorte]) coupe(liens, p, sorte, place(m.i), donneesDe(m, sorte), m.ecrit === sorte);
     }
   }
   for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
