@@ -14,7 +14,7 @@
 // Written aside and renamed into place: another test process may be
 // running the same file meanwhile, and exec refuses a file being written.
 inline std::string fichier(const std::string& nom, const std::string& texte, mode_t mode) {
-  const std::string chemin = testing::TempDir() + nom;
+  std::string chemin = testing::TempDir() + nom;
   const std::string a_part = chemin + "." + std::to_string(getpid());
   std::ofstream(a_part) << texte;
   chmod(a_part.c_str(), mode);
