@@ -45,7 +45,7 @@ bool ecrire_fichier(const std::string& chemin, const std::string& octets) {
   return static_cast<bool>(f);
 }
 
-int signaler(const reglages& r, const conditions& c, const divergence& d, unsigned fils) {
+int rapporter(const reglages& r, const conditions& c, const divergence& d, unsigned fils) {
   plus_courte p = reduire_divergence(c, d, fils);
   constat k{.commande = r.commande,
             .session = d.session,
@@ -72,7 +72,7 @@ int verifier(const reglages& r, programme p) {
       std::cout << accord(r.sessions) << std::flush;
       return accord_complet;
     }
-    return signaler(r, c, *d, fils);
+    return rapporter(r, c, *d, fils);
   } catch (const lancement_impossible& e) {
     return refuser(std::string("impossible de lancer le programme : ") + e.what());
   } catch (const interrompu&) {

@@ -27,7 +27,7 @@ std::size_t position(std::istream& in) {
 issue reference(std::string_view entree) {
   std::istringstream in{std::string(entree)};
   std::ostringstream out;
-  const bilan b = executer(in, out);
+  const bilan b = derouler(in, out);
   return {.sortie = std::move(out).str(), .f = fin::statut, .code = b == bilan::termine ? 0 : 1};
 }
 

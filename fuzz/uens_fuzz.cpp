@@ -323,7 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     out.str("");
     const std::streamoff avant = position(in);
-    const std::uint32_t autres_lus = d.autres_lus();
+    const std::uint32_t seconds_lus = d.seconds_lus();
     if (!d.etape()) break;
     const std::streamoff apres = position(in);
     const std::string sortie = out.str();
@@ -332,8 +332,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sortie);
     verifier_anneau(d.courant(), s.courant(), "the current ring");
     if (autre) {
-      verifier(d.autres_lus() == autres_lus + 1, "the command read one typed set");
-      verifier_anneau(d.autre(), *autre, "the typed ring");
+      verifier(d.seconds_lus() == seconds_lus + 1, "the command read one typed set");
+      verifier_anneau(d.second(), *autre, "the typed ring");
     }
     std::ostringstream attendu;
     aff(d.courant(), attendu);

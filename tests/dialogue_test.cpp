@@ -34,9 +34,9 @@ TEST_P(Autre, EstLeDernierSecondEnsembleLu) {
   dialogue d(in, out);
   while (d.etape()) {
   }
-  EXPECT_EQ(texte(d.autre()), GetParam().autre);
-  EXPECT_TRUE(valide(d.autre()));
-  EXPECT_EQ(d.autres_lus(), GetParam().lus);
+  EXPECT_EQ(texte(d.second()), GetParam().autre);
+  EXPECT_TRUE(valide(d.second()));
+  EXPECT_EQ(d.seconds_lus(), GetParam().lus);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -63,7 +63,7 @@ struct resultat {
   long vivantes;
 };
 
-resultat executer_avec_echec(const std::string& entree, long apres) {
+resultat derouler_avec_echec(const std::string& entree, long apres) {
   std::istringstream in(entree);
   neant sortie;
   std::ostream out(&sortie);
@@ -73,7 +73,7 @@ resultat executer_avec_echec(const std::string& entree, long apres) {
   std::thread([&] {
     restantes = apres;
     arme = true;
-    fin = executer(in, out);
+    fin = derouler(in, out);
     arme = false;
   }).join();
   compte = false;
@@ -86,7 +86,7 @@ TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
       "i\nc\n3\nj\nk\nl\n1 2 -1\nm\n1 -1\nd\n4\nj\nh\na\n9 8 7";
   long n = 0;
   for (;; ++n) {
-    const resultat r = executer_avec_echec(session, n);
+    const resultat r = derouler_avec_echec(session, n);
     ASSERT_EQ(r.vivantes, 0) << "allocation " << n;
     if (r.fin == bilan::termine) break;
     ASSERT_EQ(r.fin, bilan::memoire_epuisee) << "allocation " << n;

@@ -71,7 +71,7 @@ int repondre(std::string_view texte) {
   const int erreur = ecrire_tout(STDOUT_FILENO, texte);
   if (erreur == 0) return 0;
   destination_fd erreurs(STDERR_FILENO);
-  return signaler_ecriture(erreurs, erreur);
+  return dire_ecriture_impossible(erreurs, erreur);
 }
 
 int menu() {

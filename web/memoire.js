@@ -104,15 +104,15 @@ export class lecteur {
   // A new session: nothing read yet.
   vider() {
     this.avant = { ordre: [], valeurs: [], suivs: [] };
-    this.autresLus = 0;
+    this.secondsLus = 0;
   }
 
   // The screen that the program has just written: { courant, operande }.
   ecran(module) {
     const anneau = parcourir(module, 0);
-    const autresLus = module._uens_autres_lus();
-    const autre = autresLus === this.autresLus ? null : parcourir(module, 1);
-    this.autresLus = autresLus;
+    const secondsLus = module._uens_seconds_lus();
+    const autre = secondsLus === this.secondsLus ? null : parcourir(module, 1);
+    this.secondsLus = secondsLus;
     const e = new ecran(anneau, this.avant, autre);
     this.avant = anneau;
     return e;

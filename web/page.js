@@ -95,14 +95,14 @@ function etat(texteEtat) {
 
 // A failure: said in the status line, kept in window.uens.erreur; a new
 // session may be tried.
-function signaler(raison) {
+function montrerEchec(raison) {
   window.uens.erreur = raison;
   etat(raison);
   relancer.hidden = false;
 }
 // The program's failure, or the page's while it runs, ends its session.
 function echec(raison) {
-  signaler(raison);
+  montrerEchec(raison);
   window.uens.termine = true;
   courante?.arreter();
 }
@@ -304,9 +304,9 @@ window.addEventListener('hashchange', demarrerDepuisAdresse);
 // observer whose changes take a second frame is reported as an error, but
 // is none.
 window.addEventListener('error', (ev) => {
-  if (!ev.message.startsWith('ResizeObserver loop')) signaler(`Erreur dans la page : ${ev.message}`);
+  if (!ev.message.startsWith('ResizeObserver loop')) montrerEchec(`Erreur dans la page : ${ev.message}`);
 });
-window.addEventListener('unhandledrejection', (ev) => signaler(`Erreur dans la page : ${ev.reason?.message ?? ev.reason}`));
+window.addEventListener('unhandledrejection', (ev) => montrerEchec(`Erreur dans la page : ${ev.reason?.message ?? ev.reason}`));
 
 // uens.js is a classic script that defines creerUens.
 window.crochetUens();

@@ -88,15 +88,15 @@ class entree_page final : public source {
 // The dialogue's sets after the last screen: the current one, the second set
 // that the last e, f, g, l or m read, and how many such sets the run read.
 ens courant = nullptr;
-ens autre = nullptr;
-std::uint32_t autres_lus = 0;
+ens second = nullptr;
+std::uint32_t seconds_lus = 0;
 
 class dessin_page final : public spectateur {
  public:
   void ecran(const dialogue& d) override {
     courant = d.courant();
-    autre = d.autre();
-    autres_lus = d.autres_lus();
+    second = d.second();
+    seconds_lus = d.seconds_lus();
     page_ecran();
   }
 };
@@ -108,11 +108,11 @@ class dessin_page final : public spectateur {
 
 // Returns: the head of the current set (quel == 0) or of the second set last
 // read (otherwise), null for the empty set.
-extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_tete(int quel) { return quel == 0 ? courant : autre; }
+extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_tete(int quel) { return quel == 0 ? courant : second; }
 
 // Returns: how many second sets the run has read, so that the page can tell
 // a command that read one.
-extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t uens_autres_lus() { return autres_lus; }
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t uens_seconds_lus() { return seconds_lus; }
 
 // Requires: m is a node of one of those two rings.
 extern "C" EMSCRIPTEN_KEEPALIVE const maillon* uens_prec(const maillon* m) { return m->prec; }

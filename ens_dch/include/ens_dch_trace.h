@@ -33,7 +33,7 @@ namespace ens_dch::trace {
 inline std::uintptr_t adresse(const maillon* n) noexcept { return reinterpret_cast<std::uintptr_t>(n); }
 
 // Effects: reports a step to the build's hook, where it has one.
-inline void signaler([[maybe_unused]] const maillon* n, [[maybe_unused]] champ c, [[maybe_unused]] std::uintptr_t avant,
+inline void tracer([[maybe_unused]] const maillon* n, [[maybe_unused]] champ c, [[maybe_unused]] std::uintptr_t avant,
                      [[maybe_unused]] std::uintptr_t apres) noexcept {
 #ifdef ENS_DCH_TRACE
   ens_dch_trace(n, static_cast<int>(c), avant, apres);

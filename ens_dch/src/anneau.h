@@ -13,7 +13,7 @@ namespace anneau {
 // here, where a traced build sees it.
 inline void poser(maillon* n, maillon* maillon::*m, maillon* v) noexcept {
   using namespace ens_dch::trace;
-  signaler(n, m == &maillon::prec ? champ::prec : champ::suiv, adresse(n->*m), adresse(v));
+  tracer(n, m == &maillon::prec ? champ::prec : champ::suiv, adresse(n->*m), adresse(v));
   n->*m = v;
 }
 
@@ -23,9 +23,9 @@ inline void initialiser(maillon* n, std::uint16_t v) noexcept {
   using namespace ens_dch::trace;
   *n = {n, v, n};
   // A fresh node's fields held nothing: 0 before each.
-  signaler(n, champ::prec, 0, adresse(n));
-  signaler(n, champ::val, 0, v);
-  signaler(n, champ::suiv, 0, adresse(n));
+  tracer(n, champ::prec, 0, adresse(n));
+  tracer(n, champ::val, 0, v);
+  tracer(n, champ::suiv, 0, adresse(n));
 }
 
 // Requires: n is a one-node ring; pos is a node of a ring.

@@ -6,7 +6,7 @@
 #include "ens_dch_trace.h"
 
 using ens_dch::trace::champ;
-using ens_dch::trace::signaler;
+using ens_dch::trace::tracer;
 
 #ifdef ENS_DCH_RECYCLAGE
 #include <algorithm>
@@ -83,12 +83,12 @@ void ranger(maillon* n) noexcept {
 
 maillon* recycleur::allouer() {
   maillon* const n = sortir();
-  signaler(n, champ::cree, 0, 0);
+  tracer(n, champ::cree, 0, 0);
   return n;
 }
 
 void recycleur::liberer(maillon* n) noexcept {
-  signaler(n, champ::libere, 0, 0);
+  tracer(n, champ::libere, 0, 0);
   ranger(n);
 }
 
@@ -171,12 +171,12 @@ void recycleur::liberer_anneau(ens s) noexcept {
 
 maillon* recycleur::allouer() {
   auto* const n = new maillon;
-  signaler(n, champ::cree, 0, 0);
+  tracer(n, champ::cree, 0, 0);
   return n;
 }
 
 void recycleur::liberer(maillon* n) noexcept {
-  signaler(n, champ::libere, 0, 0);
+  tracer(n, champ::libere, 0, 0);
   delete n;
 }
 

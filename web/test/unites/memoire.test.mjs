@@ -13,7 +13,7 @@ class memoire {
   constructor() {
     this.noeuds = new Map();
     this.tetes = [0, 0];
-    this.autresLus = 0;
+    this.secondsLus = 0;
   }
   // Makes set quel the ring of valeurs in display order at adresses, as the
   // library keeps it: node i's prec is node i+1 and its suiv node i-1,
@@ -38,7 +38,7 @@ class memoire {
       _uens_prec: (adr) => signe(noeud(adr).prec),
       _uens_suiv: (adr) => signe(noeud(adr).suiv),
       _uens_val: (adr) => noeud(adr).val,
-      _uens_autres_lus: () => this.autresLus,
+      _uens_seconds_lus: () => this.secondsLus,
     };
   }
 }
@@ -144,7 +144,7 @@ test('the second set is read only on the screen of the command that read it', ()
   m.ranger(0, [A[0]], [1]);
   assert.equal(l.ecran(m.module).operande, null);
   m.ranger(1, [A[5], A[6]], [4, 5]);
-  ++m.autresLus;
+  ++m.secondsLus;
   const { operande } = l.ecran(m.module);
   assert.deepEqual(operande.noeuds.map((x) => [x.adr, x.val, x.nouveau]), [[A[5], 4, true], [A[6], 5, true]]);
   assert.equal('index' in operande, false);
@@ -155,7 +155,7 @@ test('a new session starts with every node new and nothing taken', () => {
   const m = new memoire();
   const l = new lecteur();
   m.ranger(0, [A[0], A[1]], [1, 2]);
-  ++m.autresLus;
+  ++m.secondsLus;
   l.ecran(m.module);
   l.vider();
   m.ranger(0, [A[0]], [1]);

@@ -31,13 +31,13 @@ const anneau = (adresses, valeurs) => anneauDe(adresses, adresses.length <= 200 
 // second set read (autre) and how many second sets were read.
 function memoire(...anneaux) {
   const noeuds = new Map(anneaux.flatMap(([adresses, valeurs]) => noeudsDe(adresses, valeurs).map((m) => [m.adr, m])));
-  const m = { autresLus: 0, autre: 0, tete: anneaux[0][0].at(-1) ?? 0 };
+  const m = { secondsLus: 0, autre: 0, tete: anneaux[0][0].at(-1) ?? 0 };
   return Object.assign(m, {
     _uens_tete: (quel) => (quel === 1 ? m.autre : m.tete),
     _uens_prec: (a) => noeuds.get(a >>> 0).prec,
     _uens_suiv: (a) => noeuds.get(a >>> 0).suiv,
     _uens_val: (a) => noeuds.get(a >>> 0).val,
-    _uens_autres_lus: () => m.autresLus,
+    _uens_seconds_lus: () => m.secondsLus,
   });
 }
 
@@ -192,11 +192,11 @@ test('a second set read: its nodes, and those of the one before when released', 
   const [s, l] = [new suivi(), new lecteur()];
   const m = memoire([[A], [1]], [[B], [7]]);
   m.autre = B;
-  m.autresLus = 1;
+  m.secondsLus = 1;
   s.ecran(mots([B, 'cree'], [B, 'val', 0, 7]), l.ecran(m));
   const m2 = memoire([[A], [1]], [[C], [8]]);
   m2.autre = C;
-  m2.autresLus = 2;
+  m2.secondsLus = 2;
   const d = s.ecran(mots([C, 'cree'], [C, 'val', 0, 8], [B, 'libere']), l.ecran(m2));
   assert.deepEqual(d.groupes.map((g) => g.texte),
     ['lecture du second ensemble : 1 maillon', "libération de l'ancien second ensemble : 1 maillon"]);

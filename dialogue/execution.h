@@ -32,7 +32,7 @@ class spectateur {
 // Effects: runs the dialogue: the first screen, then one step a choice,
 // until q, the end of the input or a failed write; out is flushed at the
 // end, whatever ended the run, and after every screen when s is given.
-bilan executer(std::istream& in, std::ostream& out, spectateur* s = nullptr);
+bilan derouler(std::istream& in, std::ostream& out, spectateur* s = nullptr);
 
 // What a front end gives the program.
 struct frontal {
@@ -52,4 +52,4 @@ int lancer(const frontal& f);
 
 // Effects: says on erreurs, in the run's words, that standard output could
 // not be written, with the system's text for erreur. Returns: the exit status 1.
-int signaler_ecriture(destination& erreurs, int erreur);
+int dire_ecriture_impossible(destination& erreurs, int erreur);

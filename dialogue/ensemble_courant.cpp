@@ -1,16 +1,16 @@
-#include "texte_courant.h"
+#include "ensemble_courant.h"
 
 #include <array>
 #include <charconv>
 
 #include "ens_dch_trace.h"
 
-std::streamsize texte_courant::vers_chaine::xsputn(const char* octets, std::streamsize n) {
+std::streamsize ensemble_courant::vers_chaine::xsputn(const char* octets, std::streamsize n) {
   texte_.append(octets, static_cast<std::size_t>(n));
   return n;
 }
 
-texte_courant::vers_chaine::int_type texte_courant::vers_chaine::overflow(int_type c) {
+ensemble_courant::vers_chaine::int_type ensemble_courant::vers_chaine::overflow(int_type c) {
   if (!traits_type::eq_int_type(c, traits_type::eof())) texte_.push_back(traits_type::to_char_type(c));
   return traits_type::not_eof(c);
 }
@@ -20,29 +20,29 @@ namespace {
 // Effects: reports the current set's new handle to a build that traces the
 // rings' writes: after supp has released the node it took, before remplacer
 // releases the ring it no longer holds.
-void signaler_courant(const maillon* avant, const maillon* apres) noexcept {
+void tracer_courant(const maillon* avant, const maillon* apres) noexcept {
   using namespace ens_dch::trace;
-  if (avant != apres) signaler(nullptr, champ::courant, adresse(avant), adresse(apres));
+  if (avant != apres) tracer(nullptr, champ::courant, adresse(avant), adresse(apres));
 }
 
 }  // namespace
 
-void texte_courant::remplacer(ens r) noexcept {
-  signaler_courant(e_.s, r);
+void ensemble_courant::remplacer(ens r) noexcept {
+  tracer_courant(e_.s, r);
   e_.reset(r);
   a_jour_ = false;
   noeuds_.reset();
 }
 
-void texte_courant::inserer(std::uint16_t v) {
+void ensemble_courant::inserer(std::uint16_t v) {
   const ens avant = e_.s;
   e_.s = ins(e_.s, v);
-  signaler_courant(avant, e_.s);
+  tracer_courant(avant, e_.s);
   if (noeuds_) ++*noeuds_;
   if (a_jour_) ajouter(v);
 }
 
-void texte_courant::ajouter(std::uint16_t v) {
+void ensemble_courant::ajouter(std::uint16_t v) {
   a_jour_ = false;  // until the text is whole again, should an allocation fail
   std::array<char, 8> chiffres{};
   char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
@@ -53,24 +53,24 @@ void texte_courant::ajouter(std::uint16_t v) {
   a_jour_ = true;
 }
 
-void texte_courant::supprimer(std::uint16_t v) noexcept {
+void ensemble_courant::supprimer(std::uint16_t v) noexcept {
   const ens avant = e_.s;
   // supp keeps the handle when it removes nothing or the node before the
   // head: with the handle kept, a node went exactly when that one held v.
   const bool avant_la_tete = avant != nullptr && avant->prec->val == v;
   e_.s = supp(e_.s, v);
-  signaler_courant(avant, e_.s);
+  tracer_courant(avant, e_.s);
   if (e_.s == avant && !avant_la_tete) return;
   a_jour_ = false;
   if (noeuds_) --*noeuds_;
 }
 
-std::uint16_t texte_courant::cardinal() noexcept {
+std::uint16_t ensemble_courant::cardinal() noexcept {
   if (!noeuds_) noeuds_ = card(e_.s);
   return static_cast<std::uint16_t>(*noeuds_);
 }
 
-std::string_view texte_courant::texte() {
+std::string_view ensemble_courant::texte() {
   if (!a_jour_) {
     texte_.clear();
     aff(e_.s, vers_texte_);

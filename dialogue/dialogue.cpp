@@ -79,27 +79,27 @@ std::optional<std::uint16_t> dialogue::lire_entier() {
   return static_cast<std::uint16_t>(*entier_);
 }
 
-ens dialogue::lire_autre(const char* invite) {
+ens dialogue::lire_ensemble(const char* invite) {
   ecrire(invite);
   return lirens(in_);
 }
 
 void dialogue::lire_second(const char* invite) {
-  autre_.reset(lire_autre(invite));
-  ++autres_lus_;
+  second_.reset(lire_ensemble(invite));
+  ++seconds_lus_;
 }
 
 void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*)) {
   lire_second(invite);
   ecrire(titre);
-  aff(autre_.s, out_);
-  e_.remplacer(operation(e_.ensemble(), autre_.s));
+  aff(second_.s, out_);
+  e_.remplacer(operation(e_.tete(), second_.s));
 }
 
 void dialogue::commande(int choix) {
   switch (choix) {
     case 'a':
-      e_.remplacer(lire_autre("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
+      e_.remplacer(lire_ensemble("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
       break;
     case 'b': {
       ecrire("\nEntier a inserer : ");
@@ -116,7 +116,7 @@ void dialogue::commande(int choix) {
       if (const auto v = lire_entier()) {
         ecrire("\nL'entier ");
         ecrire_nombre(*v);
-        ecrire_verite(" appartient \xE0 l'ensemble : ", app(e_.ensemble(), *v));
+        ecrire_verite(" appartient \xE0 l'ensemble : ", app(e_.tete(), *v));
         ecrire("\n");
       }
       break;
@@ -137,11 +137,11 @@ void dialogue::commande(int choix) {
       e_.remplacer(ref());
       break;
     case 'j':
-      e_.remplacer(comp(e_.ensemble()));
+      e_.remplacer(comp(e_.tete()));
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");
-      ecrire_verite("\nEnsemble vide : ", vide(e_.ensemble()));
+      ecrire_verite("\nEnsemble vide : ", vide(e_.tete()));
       ecrire("\nCardinalite : ");
       ecrire_nombre(e_.cardinal());
       ecrire("\n");
@@ -149,12 +149,12 @@ void dialogue::commande(int choix) {
     }
     case 'l': {
       lire_second("\nEnsemble a tester : ");
-      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.ensemble(), autre_.s));
+      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.tete(), second_.s));
       break;
     }
     case 'm': {
       lire_second("\nEnsemble a tester : ");
-      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.ensemble(), autre_.s));
+      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.tete(), second_.s));
       break;
     }
     default:

@@ -15,13 +15,13 @@
 
 #include "ens_dch.h"
 
-class texte_courant {
+class ensemble_courant {
  public:
-  texte_courant() = default;
-  texte_courant(const texte_courant&) = delete;
-  texte_courant& operator=(const texte_courant&) = delete;
+  ensemble_courant() = default;
+  ensemble_courant(const ensemble_courant&) = delete;
+  ensemble_courant& operator=(const ensemble_courant&) = delete;
 
-  [[nodiscard]] ens ensemble() const noexcept { return e_.s; }
+  [[nodiscard]] ens tete() const noexcept { return e_.s; }
 
   // Effects: the set becomes r, which is taken over; the one before is released.
   void remplacer(ens r) noexcept;
@@ -52,7 +52,7 @@ class texte_courant {
   // Effects: the text gains v, just inserted: the new head, shown last.
   void ajouter(std::uint16_t v);
 
-  garde e_;
+  garde e_;  // as the dialogue's second set: taken over without a walk
   std::string texte_;
   bool a_jour_ = false;
   std::optional<std::uint32_t> noeuds_;

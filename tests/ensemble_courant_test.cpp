@@ -2,7 +2,7 @@
 // shows is what aff and card give of the set it holds, whether the text and
 // the count were asked for at every step (kept up to date as the set changes)
 // or only at the end (written again).
-#include "texte_courant.h"
+#include "ensemble_courant.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct cas_texte {
   std::vector<pas> etapes;
 };
 
-void appliquer(texte_courant& t, const pas& p) {
+void appliquer(ensemble_courant& t, const pas& p) {
   switch (p.quoi) {
     case action::remplacer:
       t.remplacer(construire(p.valeurs));
@@ -41,18 +41,18 @@ void appliquer(texte_courant& t, const pas& p) {
   }
 }
 
-void verifier(texte_courant& t, bool texte_aussi) {
-  ASSERT_TRUE(valide(t.ensemble()));
+void verifier(ensemble_courant& t, bool texte_aussi) {
+  ASSERT_TRUE(valide(t.tete()));
   if (texte_aussi) {
-    EXPECT_EQ(std::string(t.texte()), texte(t.ensemble()));
+    EXPECT_EQ(std::string(t.texte()), texte(t.tete()));
   }
-  EXPECT_EQ(t.cardinal(), card(t.ensemble()));
+  EXPECT_EQ(t.cardinal(), card(t.tete()));
 }
 
 class TexteCourant : public testing::TestWithParam<cas_texte> {};
 
 TEST_P(TexteCourant, MontreLEnsembleTenuAChaquePas) {
-  texte_courant t;
+  ensemble_courant t;
   verifier(t, true);
   for (const pas& p : GetParam().etapes) {
     appliquer(t, p);
@@ -61,7 +61,7 @@ TEST_P(TexteCourant, MontreLEnsembleTenuAChaquePas) {
 }
 
 TEST_P(TexteCourant, MontreLEnsembleTenuALaFin) {
-  texte_courant t;
+  ensemble_courant t;
   EXPECT_EQ(t.cardinal(), 0);
   for (const pas& p : GetParam().etapes) {
     appliquer(t, p);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ens_dch.h"
-#include "texte_courant.h"
+#include "ensemble_courant.h"
 
 class dialogue {
  public:
@@ -20,18 +20,18 @@ class dialogue {
   // Effects: reads one choice and carries it out, then writes the screen.
   // Returns: false, having written nothing, on q or at the end of the input.
   bool etape();
-  [[nodiscard]] ens courant() const noexcept { return e_.ensemble(); }
+  [[nodiscard]] ens courant() const noexcept { return e_.tete(); }
   // Returns: the second set that the last e, f, g, l or m read, kept until
   // the next one is read, and how many the run has read, which tells a
   // command that read one from one that did not.
-  [[nodiscard]] ens autre() const noexcept { return autre_.s; }
-  [[nodiscard]] std::uint32_t autres_lus() const noexcept { return autres_lus_; }
+  [[nodiscard]] ens second() const noexcept { return second_.s; }
+  [[nodiscard]] std::uint32_t seconds_lus() const noexcept { return seconds_lus_; }
 
  private:
   void commande(int choix);
   // Returns: the integer of b, c or d, or nothing when the command must not run.
   std::optional<std::uint16_t> lire_entier();
-  ens lire_autre(const char* invite);
+  ens lire_ensemble(const char* invite);
   // Effects: reads a second set, which replaces the one kept.
   void lire_second(const char* invite);
   // Effects: reads a second set, echoes it under titre, and makes the
@@ -43,9 +43,11 @@ class dialogue {
 
   std::istream& in_;
   std::ostream& out_;
-  texte_courant e_;
-  garde autre_;
-  std::uint32_t autres_lus_ = 0;
+  ensemble_courant e_;
+  // garde, not ensemble: it takes over the ring lirens made without the walk
+  // that ensemble's count costs, and nothing here copies a set.
+  garde second_;
+  std::uint32_t seconds_lus_ = 0;
   // The last integer read by b, c or d in the run; a failed read reuses it.
   std::optional<std::int32_t> entier_;
 };

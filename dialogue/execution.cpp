@@ -18,7 +18,7 @@ constexpr std::string_view lecture_impossible = "erreur de lecture sur l'entree 
 
 // Effects: writes "uens: MESSAGE", then ": " and the system's text for a
 // nonzero errno, as one line, without allocating. Returns: the exit status 1.
-int signaler(destination& erreurs, std::string_view message, int erreur = 0) {
+int dire_echec(destination& erreurs, std::string_view message, int erreur = 0) {
   std::array<char, 256> ligne{};
   char* p = ligne.data();
   char* const fin = ligne.data() + ligne.size() - 1;
@@ -42,16 +42,16 @@ int conclure(bilan b, const sortie_tamponnee& sortie, const entree_tamponnee& en
   int statut = 0;
   switch (b) {
     case bilan::termine:
-      if (entree.sans_memoire()) statut = signaler(erreurs, memoire_insuffisante);
+      if (entree.sans_memoire()) statut = dire_echec(erreurs, memoire_insuffisante);
       break;
     case bilan::ecriture_en_echec:
-      statut = signaler(erreurs, ecriture_impossible, sortie.erreur());
+      statut = dire_echec(erreurs, ecriture_impossible, sortie.erreur());
       break;
     case bilan::memoire_epuisee:
-      statut = signaler(erreurs, memoire_insuffisante);
+      statut = dire_echec(erreurs, memoire_insuffisante);
       break;
   }
-  if (entree.erreur() != 0) statut = signaler(erreurs, lecture_impossible, entree.erreur());
+  if (entree.erreur() != 0) statut = dire_echec(erreurs, lecture_impossible, entree.erreur());
   return statut;
 }
 
@@ -63,7 +63,7 @@ void montrer(const dialogue& d, std::ostream& out, spectateur* s) {
 
 }  // namespace
 
-bilan executer(std::istream& in, std::ostream& out, spectateur* s) {
+bilan derouler(std::istream& in, std::ostream& out, spectateur* s) {
   try {
     dialogue d(in, out);
     d.aff_menu();
@@ -78,17 +78,19 @@ bilan executer(std::istream& in, std::ostream& out, spectateur* s) {
 }
 
 int lancer(const frontal& f) {
-  if (!garder_secours(f.secours)) return signaler(f.erreurs, memoire_insuffisante);
+  if (!garder_secours(f.secours)) return dire_echec(f.erreurs, memoire_insuffisante);
   int statut = 0;
   {
     sortie_tamponnee sortie(f.sortie, f.tampon_sortie);
     std::ostream out(&sortie);
     entree_tamponnee entree(f.entree, out, f.tampon_entree);
     std::istream in(&entree);
-    statut = conclure(executer(in, out, f.s), sortie, entree, f.erreurs);
+    statut = conclure(derouler(in, out, f.s), sortie, entree, f.erreurs);
   }
   rendre_secours();
   return statut;
 }
 
-int signaler_ecriture(destination& erreurs, int erreur) { return signaler(erreurs, ecriture_impossible, erreur); }
+int dire_ecriture_impossible(destination& erreurs, int erreur) {
+  return dire_echec(erreurs, ecriture_impossible, erreur);
+}
