@@ -14,9 +14,10 @@ tours=${ROUNDS:-5}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 [ $# -gt 0 ] || set -- 1000
-cc -std=c11 -o "$tmp/tp" bench/uens_c.c
+cc -std=c11 -o "$tmp/tp" tests/commun/uens_c.c
 
-mediane() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/mediane.sh
+source bench/mediane.sh
 
 # Prints the wall time in milliseconds, the processor time in seconds and the
 # peak memory in KiB of one run, n/a for the last two without time(1).

@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target uens uens_generer uens_c uens_chronometrer >/dev/null
 bench=build/bench/bench
+uens_c=build/bench/tests/commun/uens_c
 uens=${uens:-build/bench/uens/uens}
 paires=${PAIRS:-300}
 tmp=$(mktemp -d)
@@ -24,8 +25,8 @@ echo "|---:|---:|---:|---:|"
 for n in "$@"; do
   "$bench/uens_generer" 1 "$n" >"$tmp/in"
   "$uens" <"$tmp/in" >"$tmp/uens.out"
-  "$bench/uens_c" <"$tmp/in" >"$tmp/c.out"
+  "$uens_c" <"$tmp/in" >"$tmp/c.out"
   cmp -s "$tmp/uens.out" "$tmp/c.out" || { echo "the two programs differ on $n commands" >&2; exit 1; }
-  read -r tu tc rapport < <("$bench/uens_chronometrer" "$paires" "$tmp/in" "$uens" "$bench/uens_c")
+  read -r tu tc rapport < <("$bench/uens_chronometrer" "$paires" "$tmp/in" "$uens" "$uens_c")
   echo "| $n | $tu | $tc | $rapport |"
 done

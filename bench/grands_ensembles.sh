@@ -27,7 +27,8 @@ duree() {
   echo $((fin - debut))
 }
 
-mediane() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/mediane.sh
+source bench/mediane.sh
 
 echo "| commands | output (MB) | uens (s) | floor (s) | uens / floor |"
 echo "|---:|---:|---:|---:|---:|"

@@ -1,0 +1,16 @@
+# Writes the correct C program with one fault planted, as fautes.cmake gives it:
+#   cmake -DSOURCE=uens_c.c -DFAUTE=NAME -DSORTIE=eleve.c -P planter.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/fautes.cmake)
+if(NOT FAUTE IN_LIST fautes)
+  message(FATAL_ERROR "no fault named '${FAUTE}' in fautes.cmake")
+endif()
+set(avant "${faute_${FAUTE}_avant}")
+file(READ ${SOURCE} texte)
+string(FIND "${texte}" "${avant}" premier)
+string(FIND "${texte}" "${avant}" dernier REVERSE)
+if(premier EQUAL -1 OR NOT premier EQUAL dernier)
+  message(FATAL_ERROR "fault ${FAUTE}: the text to replace is not in ${SOURCE} exactly once")
+endif()
+string(REPLACE "${avant}" "${faute_${FAUTE}_apres}" texte "${texte}")
+file(WRITE ${SORTIE} "${texte}")
