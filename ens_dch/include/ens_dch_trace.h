@@ -34,7 +34,7 @@ inline std::uintptr_t adresse(const maillon* n) noexcept { return reinterpret_ca
 
 // Effects: reports a step to the build's hook, where it has one.
 inline void tracer([[maybe_unused]] const maillon* n, [[maybe_unused]] champ c, [[maybe_unused]] std::uintptr_t avant,
-                     [[maybe_unused]] std::uintptr_t apres) noexcept {
+                   [[maybe_unused]] std::uintptr_t apres) noexcept {
 #ifdef ENS_DCH_TRACE
   ens_dch_trace(n, static_cast<int>(c), avant, apres);
 #endif
