@@ -239,14 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Verdicts, LUsageAvecUneErreur) {
   const verdict v = lancer(UENS_COMPARER, {"--bof"});
-  EXPECT_NE(v.erreurs.find("\nusage: uens-comparer [--sessions N]"), std::string::npos) << v.erreurs;
+  EXPECT_NE(v.erreurs.find("\nUsage : uens-comparer [--sessions N]"), std::string::npos) << v.erreurs;
   EXPECT_EQ(v.sortie, "");
 }
 
 TEST(Verdicts, Aide) {
   const verdict v = lancer(UENS_COMPARER, {"--aide"});
   EXPECT_EQ(v.statut, accord);
-  EXPECT_TRUE(v.sortie.starts_with("usage: uens-comparer ")) << v.sortie;
+  EXPECT_TRUE(v.sortie.starts_with("Usage : uens-comparer ")) << v.sortie;
   EXPECT_EQ(v.erreurs, "");
 }
 
