@@ -7,9 +7,36 @@
 #include <string_view>
 #include <utility>
 
-const char* const usage =
-    "usage: uens-comparer [--sessions N] [--graine S] [--delai SECONDES] [--memoire MIO] [--minimum FICHIER] -- "
-    "PROGRAMME [ARGUMENTS...]";
+// In ASCII, which reads the same in a UTF-8 or an ISO 8859-1 terminal.
+constexpr std::string_view aide =
+    "Usage : uens-comparer [--sessions N] [--graine S] [--delai SECONDES]\n"
+    "          [--memoire MIO] [--minimum FICHIER] -- PROGRAMME [ARGUMENTS...]\n"
+    "   ou : uens-comparer --help | --version\n"
+    "\n"
+    "Lance PROGRAMME sur N sessions du menu de uens, chacune sur son entree\n"
+    "standard, et compare sa sortie standard et son statut de sortie a ceux de\n"
+    "uens, octet par octet. A la premiere session qui differe, montre la plus\n"
+    "courte entree trouvee ou ils different encore.\n"
+    "\n"
+    "Options :\n"
+    "  --sessions N       le nombre de sessions, de 1 a 1000000000 (1000)\n"
+    "  --graine S         la graine des sessions, de 0 a 18446744073709551615 (1)\n"
+    "  --delai SECONDES   le temps de chaque session, de 0,001 a 3600 (2)\n"
+    "  --memoire MIO      la memoire du programme en Mio, 0 sans limite (512)\n"
+    "  --minimum FICHIER  ecrit dans FICHIER la plus courte entree trouvee\n"
+    "  --help, --aide     affiche cette aide et termine\n"
+    "  --version          affiche la version et termine\n"
+    "Entre parentheses, la valeur sans l'option. Chaque option s'ecrit aussi\n"
+    "--option=VALEUR. Apres --, ou des le premier mot qui n'est pas une option,\n"
+    "tout est la commande du programme, ses options comprises.\n"
+    "\n"
+    "Statut de sortie : 0 si toutes les sessions s'accordent, 1 si une differe,\n"
+    "2 sur une erreur, dite sur la sortie d'erreur.\n"
+    "\n"
+    "Manuel : man uens-comparer\n";
+
+// The help's lines before its first blank one.
+constexpr std::string_view usage = aide.substr(0, aide.find("\n\n") + 1);
 
 namespace {
 
@@ -73,6 +100,13 @@ std::optional<std::string> lire_minimum(reglages& r, std::string_view v) {
   return std::nullopt;
 }
 
+// The options that ask for a text alone.
+constexpr std::array<std::pair<std::string_view, demande>, 3> textes{{
+    {"--help", demande::aide},
+    {"--aide", demande::aide},
+    {"--version", demande::version},
+}};
+
 constexpr std::array<std::pair<std::string_view, lecture_option>, 5> options{{
     {"--sessions", lire_sessions},
     {"--graine", lire_graine},
@@ -80,6 +114,11 @@ constexpr std::array<std::pair<std::string_view, lecture_option>, 5> options{{
     {"--memoire", lire_memoire},
     {"--minimum", lire_minimum},
 }};
+
+// Returns: the entry of table named nom, or its end.
+auto trouver(const auto& table, std::string_view nom) {
+  return std::find_if(table.begin(), table.end(), [nom](const auto& x) { return x.first == nom; });
+}
 
 class lecteur {
  public:
@@ -95,7 +134,7 @@ class lecteur {
       }
       option(mot);
     }
-    if (l_.erreur || l_.r.aide) return l_;
+    if (l_.erreur || l_.r.d != demande::comparaison) return l_;
     for (; i_ < a_.size(); ++i_) l_.r.commande.emplace_back(a_[i_]);
     if (l_.r.commande.empty()) l_.erreur = "il manque le programme a comparer";
     return l_;
@@ -105,12 +144,17 @@ class lecteur {
   void option(std::string_view mot) {
     const std::size_t egal = mot.find('=');
     const std::string_view nom = mot.substr(0, egal);
-    if (nom == "--aide" && egal == std::string_view::npos) {
-      l_.r.aide = true;
-      i_ = a_.size();
+    if (const auto* t = trouver(textes, nom); t != textes.end()) {
+      if (egal == std::string_view::npos) {
+        l_.r.d = t->second;
+        i_ = a_.size();
+      } else {
+        l_.erreur = std::string(nom) + " n'attend pas de valeur";
+        if (egal + 1 < mot.size()) *l_.erreur += " : " + std::string(mot.substr(egal + 1));
+      }
       return;
     }
-    const auto* o = std::find_if(options.begin(), options.end(), [nom](const auto& x) { return x.first == nom; });
+    const auto* o = trouver(options, nom);
     if (o == options.end()) {
       l_.erreur = "option inconnue : " + std::string(mot);
     } else if (egal == std::string_view::npos && i_ == a_.size()) {

@@ -1,6 +1,7 @@
 // The checker's command line:
 //   uens-comparer [--sessions N] [--graine S] [--delai SECONDES] [--memoire MIO] [--minimum FICHIER]
 //                 -- PROGRAMME [ARGUMENTS...]
+//   uens-comparer --help | --aide | --version
 #pragma once
 
 #include <chrono>
@@ -8,10 +9,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The seed used when none is given, said in every report.
 constexpr std::uint64_t graine_par_defaut = 1;
+
+// What the command line asks for: a comparison, or a text alone.
+enum class demande { comparaison, aide, version };
 
 struct reglages {
   std::uint64_t sessions = 1000;
@@ -20,7 +25,7 @@ struct reglages {
   std::uint64_t memoire_mio = 512;  // the program's address space; 0 for no limit
   std::optional<std::string> minimum;
   std::vector<std::string> commande;  // the program and its arguments
-  bool aide = false;                  // --aide: the usage alone
+  demande d = demande::comparaison;   // or the text alone that the options ask for
 };
 
 // What the command line gave: the settings, or what is wrong with it.
@@ -32,8 +37,11 @@ struct lecture_arguments {
 // Returns: the settings that arguments, those after the program's own
 // name, give; options may also be written --option=VALEUR, and the first
 // word that is not an option starts the program's command when -- does
-// not come first.
+// not come first. The first --help, --aide or --version among the options
+// asks for its text alone, and what follows it is not read.
 lecture_arguments lire_arguments(std::span<const char* const> arguments);
 
-// The usage line.
-extern const char* const usage;
+// What --help and --aide write: the usage, each option, where to read more.
+extern const std::string_view aide;
+// The usage lines alone, shown after an error on the command line.
+extern const std::string_view usage;

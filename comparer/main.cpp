@@ -1,7 +1,7 @@
 // uens-comparer: runs a student's program beside uens on many sessions and
 // shows the shortest input where they differ. Exit status 0 when every
 // session agrees, 1 on a difference, 2 on a usage error or a program that
-// cannot be started.
+// cannot be started. --help and --version write their text alone.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "arguments.h"
@@ -25,6 +26,8 @@ constexpr int accord_complet = 0;
 constexpr int difference = 1;
 constexpr int echec = 2;
 
+constexpr std::string_view version = "uens-comparer " UENS_VERSION "\n";
+
 int refuser(const std::string& message) {
   std::cerr << "uens-comparer: " << message << '\n';
   return echec;
@@ -36,6 +39,13 @@ void ouvrir_les_standards() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) < 0) (void)open("/dev/null", O_RDWR);
   }
+}
+
+// Effects: writes texte on standard output, or says that it could not.
+// Returns: the exit status.
+int repondre(std::string_view texte) {
+  std::cout << texte << std::flush;
+  return std::cout ? accord_complet : refuser("erreur d'ecriture sur la sortie standard");
 }
 
 bool ecrire_fichier(const std::string& chemin, const std::string& octets) {
@@ -90,10 +100,14 @@ int main(int argc, char** argv) {
   if (est_lanceur(mots)) lancer(mots);
   ouvrir_les_standards();
   const lecture_arguments a = lire_arguments(std::span<const char* const>(mots.subspan(1)));
-  if (a.erreur) return refuser(*a.erreur + '\n' + usage);
-  if (a.r.aide) {
-    std::cout << usage << '\n';
-    return accord_complet;
+  if (a.erreur) return refuser(*a.erreur + '\n' + std::string(usage) + "Pour l'aide : uens-comparer --help");
+  switch (a.r.d) {
+    case demande::aide:
+      return repondre(aide);
+    case demande::version:
+      return repondre(version);
+    case demande::comparaison:
+      break;
   }
   const std::optional<std::string> chemin = trouver_programme(a.r.commande.front());
   if (!chemin) return refuser("programme introuvable ou non executable : " + a.r.commande.front());

@@ -40,7 +40,7 @@ TEST_P(Valides, DonnentLesReglages) {
   EXPECT_EQ(l.r.memoire_mio, c.memoire_mio);
   EXPECT_EQ(l.r.minimum, c.minimum);
   EXPECT_EQ(l.r.commande, c.commande);
-  EXPECT_FALSE(l.r.aide);
+  EXPECT_EQ(l.r.d, demande::comparaison);
 }
 
 std::string nom(const testing::TestParamInfo<cas_valide>& i) { return i.param.nom; }
@@ -77,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                                512,
                                std::nullopt,
                                {"tp"}}),
+    nom);
+
+// After --, or from the program's name on, the words are the program's own.
+INSTANTIATE_TEST_SUITE_P(
+    DuProgramme, Valides,
+    testing::Values(
+        cas_valide{
+            "aide_apres_les_tirets", {"--", "tp", "--help"}, 1000, 1, 2000ms, 512, std::nullopt, {"tp", "--help"}},
+        cas_valide{"version_apres_le_programme",
+                   {"tp", "--version", "--aide"},
+                   1000,
+                   1,
+                   2000ms,
+                   512,
+                   std::nullopt,
+                   {"tp", "--version", "--aide"}}),
     nom);
 
 struct cas_erreur {
@@ -124,13 +140,48 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--memoire", "1048577", "tp"},
                    "--memoire attend un nombre de mebioctets de 0 a 1048576 : 1048577"},
         cas_erreur{"minimum_vide", {"--minimum=", "tp"}, "--minimum attend un nom de fichier"},
-        cas_erreur{"valeur_vide", {"--sessions=", "tp"}, "--sessions attend un nombre de 1 a 1000000000"}),
+        cas_erreur{"valeur_vide", {"--sessions=", "tp"}, "--sessions attend un nombre de 1 a 1000000000"},
+        cas_erreur{"inconnue_avant_l_aide", {"--bof", "--help"}, "option inconnue : --bof"},
+        cas_erreur{"aide_avec_valeur", {"--help=oui"}, "--help n'attend pas de valeur : oui"},
+        cas_erreur{"version_avec_valeur_vide", {"--version=", "tp"}, "--version n'attend pas de valeur"},
+        cas_erreur{"aide_prise_pour_valeur",
+                   {"--sessions", "--help"},
+                   "--sessions attend un nombre de 1 a 1000000000 : --help"}),
     nom_erreur);
 
-TEST(Arguments, AideSeule) {
-  const lecture_arguments l = lire({"--aide", "--bof"});
-  EXPECT_FALSE(l.erreur);
-  EXPECT_TRUE(l.r.aide);
+// --help, --aide and --version ask for their text alone: the first of them
+// wins, and nothing after it is read, not even to find the program.
+struct cas_texte {
+  const char* nom;
+  std::vector<const char*> mots;
+  demande d;
+};
+
+void PrintTo(const cas_texte& c, std::ostream* os) { *os << c.nom; }
+
+class Demandes : public testing::TestWithParam<cas_texte> {};
+
+TEST_P(Demandes, UnTexteSeul) {
+  const lecture_arguments l = lire(GetParam().mots);
+  ASSERT_FALSE(l.erreur) << *l.erreur;
+  EXPECT_EQ(l.r.d, GetParam().d);
+  EXPECT_EQ(l.r.commande, std::vector<std::string>{});
 }
+
+std::string nom_texte(const testing::TestParamInfo<cas_texte>& i) { return i.param.nom; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Demandes,
+    testing::Values(cas_texte{"aide", {"--help"}, demande::aide},
+                    cas_texte{"aide_en_francais", {"--aide"}, demande::aide},
+                    cas_texte{"version", {"--version"}, demande::version},
+                    cas_texte{"version_avant_l_aide", {"--version", "--aide"}, demande::version},
+                    cas_texte{"aide_avant_la_version", {"--help", "--version"}, demande::aide},
+                    cas_texte{"apres_des_options", {"--sessions", "5", "--graine=3", "--version"}, demande::version},
+                    cas_texte{"avant_le_programme", {"--help", "--", "tp"}, demande::aide},
+                    cas_texte{"la_suite_n_est_pas_lue", {"--aide", "--bof"}, demande::aide},
+                    cas_texte{
+                        "la_suite_n_est_pas_lue_meme_fausse", {"--version", "--sessions", "0"}, demande::version}),
+    nom_texte);
 
 }  // namespace

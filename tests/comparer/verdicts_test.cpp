@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -27,10 +28,14 @@ struct verdict {
   std::string erreurs;
 };
 
-verdict lancer(const char* programme, std::vector<std::string> arguments) {
-  processus p(programme, {.arguments = std::move(arguments)});
+verdict lancer_avec(const char* programme, const options& o) {
+  processus p(programme, o);
   const int statut = p.terminer(150s);
   return {statut, p.sortie(), p.erreurs()};
+}
+
+verdict lancer(const char* programme, std::vector<std::string> arguments) {
+  return lancer_avec(programme, {.arguments = std::move(arguments)});
 }
 
 verdict comparer(std::vector<std::string> arguments) {
@@ -237,17 +242,114 @@ INSTANTIATE_TEST_SUITE_P(
                                   "pas_un_programme: Exec format error"}),
     nom_refus);
 
-TEST(Verdicts, LUsageAvecUneErreur) {
+// Its text alone, run with no standard input: --help, --aide or --version
+// reads none, nor looks for a program.
+verdict texte(std::vector<std::string> arguments) {
+  return lancer_avec(UENS_COMPARER, {.entree_fermee = true, .arguments = std::move(arguments)});
+}
+
+std::string aide() { return texte({"--help"}).sortie; }
+
+TEST(Verdicts, LAideNommeChaqueOptionEtLeManuelEnAscii) {
+  const verdict v = texte({"--help"});
+  EXPECT_EQ(v.statut, accord);
+  EXPECT_EQ(v.erreurs, "");
+  EXPECT_TRUE(v.sortie.starts_with("Usage : uens-comparer [--sessions N] [--graine S]")) << v.sortie;
+  EXPECT_TRUE(v.sortie.ends_with("\nManuel : man uens-comparer\n")) << v.sortie;
+  for (const char* option : {"--sessions N ", "--graine S ", "--delai SECONDES ", "--memoire MIO ",
+                             "--minimum FICHIER ", "--help, --aide ", "--version "}) {
+    EXPECT_NE(v.sortie.find(std::string("\n  ") + option), std::string::npos) << option << "\n" << v.sortie;
+  }
+  EXPECT_TRUE(
+      std::all_of(v.sortie.begin(), v.sortie.end(), [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); }));
+  std::istringstream lignes(v.sortie);
+  for (std::string ligne; std::getline(lignes, ligne);) EXPECT_LE(ligne.size(), 80U) << ligne;
+}
+
+TEST(Verdicts, LUsageSuitUneErreurEtRenvoieALAide) {
   const verdict v = lancer(UENS_COMPARER, {"--bof"});
-  EXPECT_NE(v.erreurs.find("\nusage: uens-comparer [--sessions N]"), std::string::npos) << v.erreurs;
+  EXPECT_EQ(v.statut, refus);
+  EXPECT_EQ(v.erreurs, "uens-comparer: option inconnue : --bof\n" + aide().substr(0, aide().find("\n\n") + 1) +
+                           "Pour l'aide : uens-comparer --help\n");
   EXPECT_EQ(v.sortie, "");
 }
 
-TEST(Verdicts, Aide) {
-  const verdict v = lancer(UENS_COMPARER, {"--aide"});
+// The project's version, as uens says it.
+std::string version() {
+  const std::string de_uens = lancer_avec(UENS, {.entree_fermee = true, .arguments = {"--version"}}).sortie;
+  EXPECT_TRUE(de_uens.starts_with("uens ")) << de_uens;
+  return "uens-comparer " + de_uens.substr(std::string("uens ").size());
+}
+
+struct cas_texte {
+  const char* nom;
+  std::vector<std::string> arguments;
+  bool aide;  // the answer is the help, else the version
+};
+
+void PrintTo(const cas_texte& c, std::ostream* os) { *os << c.nom; }
+
+class Reponses : public testing::TestWithParam<cas_texte> {};
+
+TEST_P(Reponses, SurLaSortieStandardAvecLeStatutZero) {
+  const verdict v = texte(GetParam().arguments);
   EXPECT_EQ(v.statut, accord);
-  EXPECT_TRUE(v.sortie.starts_with("usage: uens-comparer ")) << v.sortie;
+  EXPECT_EQ(v.sortie, GetParam().aide ? aide() : version());
   EXPECT_EQ(v.erreurs, "");
 }
+
+std::string nom_texte(const testing::TestParamInfo<cas_texte>& i) { return i.param.nom; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, Reponses,
+    testing::Values(cas_texte{"aide_en_francais", {"--aide"}, true}, cas_texte{"version", {"--version"}, false},
+                    cas_texte{"version_avant_l_aide", {"--version", "--help"}, false},
+                    cas_texte{"aide_avant_la_version", {"--help", "--version"}, true},
+                    cas_texte{"apres_des_options", {"--graine", "7", "--version"}, false},
+                    cas_texte{"sans_chercher_le_programme", {"--help", "--", "/inexistant/tp"}, true},
+                    cas_texte{"la_suite_n_est_pas_lue", {"--version", "--bof"}, false}),
+    nom_texte);
+
+TEST(Verdicts, UnTexteQuiNePeutEtreEcritTermineAvecLeStatutDeux) {
+  for (const char* option : {"--help", "--version"}) {
+    const verdict v =
+        lancer_avec(UENS_COMPARER, {.sortie_vers = "/dev/full", .entree_fermee = true, .arguments = {option}});
+    EXPECT_EQ(v.statut, refus) << option;
+    EXPECT_EQ(v.erreurs, "uens-comparer: erreur d'ecriture sur la sortie standard\n") << option;
+  }
+}
+
+// After --, or after the program's name, --help and --version are the
+// program's own arguments.
+struct cas_du_programme {
+  const char* nom;
+  std::vector<std::string> arguments;
+  std::string commande;  // as the report's first line shows it
+};
+
+void PrintTo(const cas_du_programme& c, std::ostream* os) { *os << c.nom; }
+
+class DuProgramme : public testing::TestWithParam<cas_du_programme> {};
+
+TEST_P(DuProgramme, PassentAuProgramme) {
+  std::vector<std::string> a{"--sessions", "2"};
+  a.insert(a.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const verdict v = comparer(a);
+  EXPECT_EQ(v.statut, accord) << v.sortie << v.erreurs;
+  EXPECT_TRUE(v.sortie.starts_with("Graine 1 : 2 sessions de " + GetParam().commande + ", ")) << v.sortie;
+  EXPECT_TRUE(v.sortie.ends_with("\nAucune difference en 2 sessions.\n")) << v.sortie;
+}
+
+std::string nom_du_programme(const testing::TestParamInfo<cas_du_programme>& i) { return i.param.nom; }
+
+// The C program ignores its arguments.
+INSTANTIATE_TEST_SUITE_P(Verdicts, DuProgramme,
+                         testing::Values(cas_du_programme{"aide_apres_les_tirets",
+                                                          {"--", eleve("eleve_juste"), "--help"},
+                                                          eleve("eleve_juste") + " --help"},
+                                         cas_du_programme{"version_apres_le_programme",
+                                                          {eleve("eleve_juste"), "--version", "--aide"},
+                                                          eleve("eleve_juste") + " --version --aide"}),
+                         nom_du_programme);
 
 }  // namespace
