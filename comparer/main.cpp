@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
   const std::span<char*> mots(argv, static_cast<std::size_t>(argc));
   if (est_lanceur(mots)) lancer(mots);
   ouvrir_les_standards();
+  // POSIX allows a start with no argv[0] (Linux gives an empty one): nothing to read.
+  if (mots.empty()) return refuser("lance sans nom de programme");
   const lecture_arguments a = lire_arguments(std::span<const char* const>(mots.subspan(1)));
   if (a.erreur) return refuser(*a.erreur + '\n' + std::string(usage) + "Pour l'aide : uens-comparer --help");
   switch (a.r.d) {
