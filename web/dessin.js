@@ -18,7 +18,7 @@
 
 import { hex } from './memoire.js';
 
-const SVG = 'http://www.w3.org/2000/svg';
+export const SVG = 'http://www.w3.org/2000/svg';
 
 const L = 50;  // a node's value, wide enough for five digits
 const H = 26;
@@ -36,10 +36,11 @@ const ECART_RETIRE = L + 36;  // the column left of the first row for a node jus
 const ECART_COMPACT = 110;  // more room where a compact drawing leaves nodes out
 const LARGE_COMPACT = 2 * MARGE + 4 * L + 3 * ECART + ECART_COMPACT;  // the compact drawing on one row
 
-function element(nom, attributs, parent) {
+// An SVG element with its attributes, added to parent when given.
+export function element(nom, attributs, parent) {
   const e = document.createElementNS(SVG, nom);
   for (const [cle, valeur] of Object.entries(attributs)) e.setAttribute(cle, valeur);
-  if (parent) parent.appendChild(e);
+  parent?.appendChild(e);
   return e;
 }
 

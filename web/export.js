@@ -4,7 +4,8 @@
 // the same picture as a PNG. Renderers that ignore dominant-baseline see the
 // texts placed by their y instead.
 
-const SVG = 'http://www.w3.org/2000/svg';
+import { SVG, element } from './dessin.js';
+
 const PNG_ECHELLE = 2;  // sharp enough to project
 const MARGE = 10;
 const LIGNE = 20;  // a legend's row
@@ -49,13 +50,6 @@ const STYLE = `
 .anneau .poignee .pendant { font-size: 11px; }
 .anneau .dessus text { paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
 `;
-
-function element(nom, attributs, parent) {
-  const e = document.createElementNS(SVG, nom);
-  for (const [cle, valeur] of Object.entries(attributs)) e.setAttribute(cle, valeur);
-  parent?.appendChild(e);
-  return e;
-}
 
 // A copy of a drawing's content in a group, its texts moved down from their
 // centre line to their baseline.

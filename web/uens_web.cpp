@@ -143,7 +143,7 @@ int main() {
                              .s = &d});
   // The dialogue's rings are gone.
   courant = nullptr;
-  autre = nullptr;
+  second = nullptr;
   page_fin(statut);
   return statut;
 }
