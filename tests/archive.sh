@@ -36,7 +36,7 @@ autres_modes=$(tar -tvzf "${archives[0]}" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 for f in bin/uens bin/uens-comparer include/ens_dch.h "$libdir/pkgconfig/ens_dch.pc" \
   "$libdir/cmake/ens_dch/ens_dchConfig.cmake" share/man/man1/uens.1.gz share/man/man1/uens-comparer.1.gz \
-  share/man/man3/ens_dch.3.gz; do
+  share/man/man3/ens_dch.3ens.gz; do
   [ -f "$racine/$f" ] || echouer "not in the tarball: $f"
 done
 
