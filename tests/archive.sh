@@ -3,17 +3,8 @@
 # its layout, runs the program from it and builds the C and C++ consumers
 # against it, wherever it was unpacked.
 #   archive.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
-set -euo pipefail
-build=$1
-source=$2
-cxx=$3
-cc=$5
-read -r -a cxxflags <<<"${4:-}"
-read -r -a cflags <<<"${6:-}"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# shellcheck source=consommer.sh
-. "$source/tests/consommer.sh"
+# shellcheck source=preambule.sh
+. "$(dirname "$0")/preambule.sh"
 
 # Under a umask that lets the group write, which the tarball's modes ignore.
 (umask 0002 && cpack -G TGZ -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null)

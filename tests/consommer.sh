@@ -1,4 +1,4 @@
-# Shared by the install and package tests: building and running the C and C++
+# Shared by the install, package and tarball tests: building and running the C and C++
 # consumers against a tree that holds the library. Expects source, tmp, cxx,
 # cxxflags, cc and cflags.
 

@@ -6,18 +6,9 @@
 #   installation.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
 # The outside programs are built with the same compiler flags as the library,
 # so that an instrumented build links.
-set -euo pipefail
-build=$1
-source=$2
-cxx=$3
-cc=$5
-read -r -a cxxflags <<<"${4:-}"
-read -r -a cflags <<<"${6:-}"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# shellcheck source=preambule.sh
+. "$(dirname "$0")/preambule.sh"
 prefixe=$tmp/prefixe
-# shellcheck source=consommer.sh
-. "$source/tests/consommer.sh"
 
 cmake --install "$build" --prefix "$prefixe" >/dev/null
 for f in bin/uens bin/uens-comparer include/ens_dch.h share/man/man1/uens.1.gz share/man/man1/uens-comparer.1.gz \

@@ -3,17 +3,8 @@
 # (never onto the system), checks what each holds and its metadata, and builds
 # the C and C++ consumers against what they hold.
 #   paquet.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
-set -euo pipefail
-build=$1
-source=$2
-cxx=$3
-cc=$5
-read -r -a cxxflags <<<"${4:-}"
-read -r -a cflags <<<"${6:-}"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# shellcheck source=consommer.sh
-. "$source/tests/consommer.sh"
+# shellcheck source=preambule.sh
+. "$(dirname "$0")/preambule.sh"
 # shellcheck source=perime.sh
 . "$source/tests/perime.sh"
 
