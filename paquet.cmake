@@ -57,7 +57,7 @@ display and reading of sets on the standard streams.
 
 This package holds what building a program that uses it needs: the header,
 the static library, the CMake package, the pkg-config file and the
-ens_dch(3) manual page.]])
+ens_dch(3ens) manual page.]])
 # The header is for C and C++; a C program that links the library needs the
 # C++ run-time as well.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

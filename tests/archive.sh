@@ -3,17 +3,8 @@
 # its layout, runs the program from it and builds the C and C++ consumers
 # against it, wherever it was unpacked.
 #   archive.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
-set -euo pipefail
-build=$1
-source=$2
-cxx=$3
-cc=$5
-read -r -a cxxflags <<<"${4:-}"
-read -r -a cflags <<<"${6:-}"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# shellcheck source=consommer.sh
-. "$source/tests/consommer.sh"
+# shellcheck source=preambule.sh
+. "$(dirname "$0")/preambule.sh"
 
 # Under a umask that lets the group write, which the tarball's modes ignore.
 (umask 0002 && cpack -G TGZ -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null)
@@ -36,7 +27,7 @@ autres_modes=$(tar -tvzf "${archives[0]}" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 for f in bin/uens bin/uens-comparer include/ens_dch.h "$libdir/pkgconfig/ens_dch.pc" \
   "$libdir/cmake/ens_dch/ens_dchConfig.cmake" share/man/man1/uens.1.gz share/man/man1/uens-comparer.1.gz \
-  share/man/man3/ens_dch.3.gz; do
+  share/man/man3/ens_dch.3ens.gz; do
   [ -f "$racine/$f" ] || echouer "not in the tarball: $f"
 done
 

@@ -1,4 +1,4 @@
-# Shared by the install and package tests: building and running the C and C++
+# Shared by the install, package and tarball tests: building and running the C and C++
 # consumers against a tree that holds the library. Expects source, tmp, cxx,
 # cxxflags, cc and cflags.
 
@@ -109,15 +109,21 @@ noms_publics() {
   } | LC_ALL=C sort -u
 }
 
-# pages_des_noms MANDIR HEADER: man 3 NAME, for every public name of the
-# header, finds the library's page through a link beside it.
+# pages_des_noms MANDIR HEADER: the library's page is in section 3ens, which
+# man finds for every public name of the header through a link beside it,
+# and for ens_dch with no section; none of its names takes a page of section
+# 3 proper, which other packages may want.
 pages_des_noms() {
-  local nom trouve page
+  local nom trouve page entree=$1/man3/ens_dch.3ens.gz
+  trouve=$(find "$1/man3" -name '*.3.gz')
+  [ -z "$trouve" ] || echouer "pages of section 3: $trouve"
   for nom in $(noms_publics "$2"); do
-    [ -L "$1/man3/$nom.3.gz" ] || echouer "no link $1/man3/$nom.3.gz"
-    trouve=$(MANPATH=$1 man -w 3 "$nom" 2>&1) || echouer "man 3 $nom: $trouve"
-    [ "$trouve" = "$1/man3/ens_dch.3.gz" ] || echouer "man 3 $nom finds $trouve"
+    [ -L "$1/man3/$nom.3ens.gz" ] || echouer "no link $1/man3/$nom.3ens.gz"
+    trouve=$(man -M "$1" -w 3ens "$nom" 2>&1) || echouer "man 3ens $nom: $trouve"
+    [ "$trouve" = "$entree" ] || echouer "man 3ens $nom finds $trouve"
   done
-  page=$(MANPATH=$1 MANWIDTH=80 man 3 ins 2>&1) || echouer "man 3 ins: $page"
-  [[ $page == "ENS_DCH(3) "* ]] || echouer "man 3 ins shows ${page%%$'\n'*}"
+  trouve=$(man -M "$1" -w ens_dch 2>&1) || echouer "man ens_dch: $trouve"
+  [ "$trouve" = "$entree" ] || echouer "man ens_dch finds $trouve"
+  page=$(MANWIDTH=80 man -M "$1" 3ens diff 2>&1) || echouer "man 3ens diff: $page"
+  [[ $page == "ENS_DCH(3ens) "* ]] || echouer "man 3ens diff shows ${page%%$'\n'*}"
 }

@@ -3,17 +3,8 @@
 # (never onto the system), checks what each holds and its metadata, and builds
 # the C and C++ consumers against what they hold.
 #   paquet.sh BUILD_DIR SOURCE_DIR CXX CXXFLAGS CC CFLAGS
-set -euo pipefail
-build=$1
-source=$2
-cxx=$3
-cc=$5
-read -r -a cxxflags <<<"${4:-}"
-read -r -a cflags <<<"${6:-}"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# shellcheck source=consommer.sh
-. "$source/tests/consommer.sh"
+# shellcheck source=preambule.sh
+. "$(dirname "$0")/preambule.sh"
 # shellcheck source=perime.sh
 . "$source/tests/perime.sh"
 
@@ -46,7 +37,7 @@ tient uens '^\./usr/share/man/man1/uens\.1\.gz$'
 tient uens '^\./usr/bin/uens-comparer$'
 tient uens '^\./usr/share/man/man1/uens-comparer\.1\.gz$'
 for f in '/include/ens_dch\.h$' '/libens_dch\.(a|so)$' '/ens_dchConfig\.cmake$' '/ens_dchTargets\.cmake$' \
-  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3\.gz$' '/man3/ins\.3\.gz$'; do
+  '/pkgconfig/ens_dch\.pc$' '/man3/ens_dch\.3ens\.gz$' '/man3/ins\.3ens\.gz$'; do
   tient libens-dch-dev "$f"
 done
 ! contenu uens | grep -q -E 'include|/lib/' || echouer "uens holds development files"
@@ -97,7 +88,7 @@ for binaire in "$racine/usr/bin/uens" "$racine/usr/bin/uens-comparer" $(find "$r
   ! readelf -S -W "$binaire" | grep -q -E ' \.(comment|note|debug_[a-z]+) ' || echouer "$binaire: unneeded sections"
 done
 
-page_man "$racine/usr/share/man/man3/ens_dch.3.gz"
+page_man "$racine/usr/share/man/man3/ens_dch.3ens.gz"
 pages_des_noms "$racine/usr/share/man" "$racine/usr/include/ens_dch.h"
 # The packages' pkg-config file names /usr, where they put everything, so
 # that its flags name the system's folders as the system does; the
