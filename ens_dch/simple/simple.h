@@ -1,6 +1,8 @@
 // The plain set algebra, built only on ins, app and supp and the forward
 // walk, one membership walk for each value: the reference whose rings the
-// library's own operations must give node for node.
+// library's own operations must give node for node. unio, inter, diff and
+// comp take and return what the library's do, so that the dialogue can run
+// them in their place.
 #pragma once
 
 #include <algorithm>
