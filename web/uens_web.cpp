@@ -11,9 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 
+#include "definition.h"
 #include "ens_dch.h"
 #include "ens_dch_trace.h"
 #include "execution.h"
@@ -91,12 +94,29 @@ ens courant = nullptr;
 ens second = nullptr;
 std::uint32_t seconds_lus = 0;
 
+// Every step that the rings report, counted, and whether the page is told
+// of them: the run of the algorithm that compares is counted only.
+std::uint32_t pas_vus = 0;
+bool pas_caches = false;
+
+// The steps that each algorithm's operation took in a command (0 the
+// library's, 1 the course's; -1 where it did not run), and which of them
+// ran as the command's (-1 for a command with no operation).
+struct comparaison {
+  int executee = -1;
+  std::array<std::int32_t, 2> pas{-1, -1};
+};
+// Of the command under way, and of the one whose screen the page was last told of.
+comparaison en_cours;
+comparaison montree;
+
 class dessin_page final : public spectateur {
  public:
   void ecran(const dialogue& d) override {
     courant = d.courant();
     second = d.second();
     seconds_lus = d.seconds_lus();
+    montree = std::exchange(en_cours, {});
     page_ecran();
   }
 };
@@ -122,8 +142,78 @@ extern "C" EMSCRIPTEN_KEEPALIVE int uens_val(const maillon* m) { return m->val; 
 // Each write into the rings, handed to the page as it happens; it keeps them
 // outside the program's memory, which the page's small-memory build fills.
 extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres) noexcept {
-  page_pas(n, champ, avant, apres);
+  ++pas_vus;
+  if (!pas_caches) page_pas(n, champ, avant, apres);
 }
+
+// The page sets which algorithms the commands run, and sees how many steps
+// the other one takes on the same operands.
+
+namespace {
+
+// The algorithms that e, f, g and j run: 0 the library's, 1 the course's.
+int algorithme = 0;
+
+const algebre& algebre_numero(int k) { return k == 0 ? algebre_bibliotheque : algebre_definition; }
+
+// Hides the steps from the page while it lives.
+class pas_a_cacher {
+ public:
+  pas_a_cacher() noexcept { pas_caches = true; }
+  ~pas_a_cacher() { pas_caches = false; }
+  pas_a_cacher(const pas_a_cacher&) = delete;
+  pas_a_cacher& operator=(const pas_a_cacher&) = delete;
+};
+
+// Returns: the steps that operation takes on operandes, none of them told to
+// the page, and none of its result's release; -1 when memory runs short, the
+// command going on as it would without it.
+template <typename... A>
+std::int32_t compter(ens (*operation)(A...), A... operandes) noexcept {
+  const pas_a_cacher cache;
+  const std::uint32_t debut = pas_vus;
+  try {
+    const garde resultat(operation(operandes...));
+    return static_cast<std::int32_t>(pas_vus - debut);  // counted before resultat goes
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
+// Effects: runs the chosen algorithm's operation as the command's, its steps
+// told to the page, then counts the other's on the same operands.
+// Returns: the chosen one's result. Throws std::bad_alloc as it does.
+template <typename... A>
+ens comparer(ens (*algebre::*operation)(A...), A... operandes) {
+  const int k = algorithme;
+  const std::uint32_t debut = pas_vus;
+  const ens resultat = (algebre_numero(k).*operation)(operandes...);
+  en_cours.executee = k;
+  en_cours.pas.at(k) = static_cast<std::int32_t>(pas_vus - debut);
+  en_cours.pas.at(1 - k) = compter(algebre_numero(1 - k).*operation, operandes...);
+  return resultat;
+}
+
+ens unio_page(const maillon* a, const maillon* b) { return comparer(&algebre::unio, a, b); }
+ens inter_page(const maillon* a, const maillon* b) { return comparer(&algebre::inter, a, b); }
+ens diff_page(const maillon* a, const maillon* b) { return comparer(&algebre::diff, a, b); }
+ens comp_page(const maillon* a) { return comparer(&algebre::comp, a); }
+
+constexpr algebre algebre_page{unio_page, inter_page, diff_page, comp_page};
+
+}  // namespace
+
+// Effects: the commands from now on run the library's algorithms (k == 0)
+// or the course's (otherwise).
+extern "C" EMSCRIPTEN_KEEPALIVE void uens_algorithme(int k) { algorithme = k == 0 ? 0 : 1; }
+
+// Returns: for the command of the last screen, the steps that the operation
+// of algorithm k (0 the library's, 1 the course's) took, -1 where it did not
+// run: a command with no operation, or memory short for the one compared.
+extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t uens_pas_algorithme(int k) { return montree.pas.at(k == 0 ? 0 : 1); }
+
+// Returns: which algorithm ran as that command's operation, -1 for none.
+extern "C" EMSCRIPTEN_KEEPALIVE int uens_algorithme_execute() { return montree.executee; }
 
 int main() {
   entree_page entree;
@@ -140,7 +230,8 @@ int main() {
                              .tampon_entree = tampon_entree,
                              .tampon_sortie = tampon_sortie,
                              .secours = taille_secours,
-                             .s = &d});
+                             .s = &d,
+                             .operations = &algebre_page});
   // The dialogue's rings are gone.
   courant = nullptr;
   second = nullptr;
