@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int statut_du_chargeur = 127;
+
 std::size_t premier_octet_different(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   const auto [pa, pb] = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
@@ -21,6 +23,9 @@ std::optional<genre> genre_de(const issue& attendu, const issue& obtenu) {
     case fin::statut:
       break;
   }
+  // What a loader that cannot map the program or find its libraries does;
+  // the reference writes its menu first.
+  if (obtenu.code == statut_du_chargeur && obtenu.sortie.empty() && !attendu.sortie.empty()) return genre::demarrage;
   if (obtenu.sortie != attendu.sortie) return genre::sortie;
   if (obtenu.code != attendu.code) return genre::statut;
   return std::nullopt;

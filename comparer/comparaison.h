@@ -11,6 +11,7 @@ enum class genre {
   delai,      // the program ran past its time limit
   trop_long,  // it wrote past the output limit
   signal,     // a signal killed it
+  demarrage,  // it ended with status 127 and wrote nothing: its loader failed
   sortie,     // it wrote other bytes
   statut,     // it wrote the same bytes, with another exit status
 };

@@ -16,7 +16,6 @@
 #include "campagne.h"
 #include "enfant.h"
 #include "interruption.h"
-#include "lanceur.h"
 #include "parallele.h"
 #include "rapport.h"
 
@@ -97,7 +96,6 @@ int verifier(const reglages& r, programme p) {
 
 int main(int argc, char** argv) {
   const std::span<char*> mots(argv, static_cast<std::size_t>(argc));
-  if (est_lanceur(mots)) lancer(mots);
   ouvrir_les_standards();
   // POSIX allows a start with no argv[0] (Linux gives an empty one): nothing to read.
   if (mots.empty()) return refuser("lance sans nom de programme");
@@ -113,9 +111,6 @@ int main(int argc, char** argv) {
   }
   const std::optional<std::string> chemin = trouver_programme(a.r.commande.front());
   if (!chemin) return refuser("programme introuvable ou non executable : " + a.r.commande.front());
-  // Its own program starts every run, in the launcher's role.
-  const std::optional<std::string> lanceur = trouver_programme(mots[0]);
-  if (!lanceur) return refuser(std::string("impossible de retrouver son propre programme : ") + mots[0]);
   if (!intercepter_interruptions()) return refuser("impossible d'intercepter les interruptions");
-  return verifier(a.r, {.chemin = *chemin, .arguments = a.r.commande, .lanceur = *lanceur});
+  return verifier(a.r, {.chemin = *chemin, .arguments = a.r.commande});
 }

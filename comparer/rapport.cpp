@@ -138,6 +138,9 @@ std::string quoi(const constat& c) {
              " ; il est arrete.";
     case genre::signal:
       return "le programme est tue par le signal " + nom_du_signal(d.code) + ".";
+    case genre::demarrage:
+      return "le programme ne demarre pas : il finit avec le statut 127 sans rien ecrire, comme quand son "
+             "chargeur echoue.";
     case genre::sortie:
       return "le programme ecrit autre chose que la reference.";
     case genre::statut:
