@@ -324,7 +324,7 @@ TEST(Verdicts, UnTexteQuiNePeutEtreEcritTermineAvecLeStatutDeux) {
 struct cas_du_programme {
   const char* nom;
   std::vector<std::string> arguments;
-  std::string commande;  // as the report's first line shows it
+  std::string commande;  // as the report's first line shows it, the program apart from its arguments
 };
 
 void PrintTo(const cas_du_programme& c, std::ostream* os) { *os << c.nom; }
@@ -346,10 +346,10 @@ std::string nom_du_programme(const testing::TestParamInfo<cas_du_programme>& i) 
 INSTANTIATE_TEST_SUITE_P(Verdicts, DuProgramme,
                          testing::Values(cas_du_programme{"aide_apres_les_tirets",
                                                           {"--", eleve("eleve_juste"), "--help"},
-                                                          eleve("eleve_juste") + " --help"},
+                                                          eleve("eleve_juste") + " (arguments : --help)"},
                                          cas_du_programme{"version_apres_le_programme",
                                                           {eleve("eleve_juste"), "--version", "--aide"},
-                                                          eleve("eleve_juste") + " --version --aide"}),
+                                                          eleve("eleve_juste") + " (arguments : --version --aide)"}),
                          nom_du_programme);
 
 }  // namespace
