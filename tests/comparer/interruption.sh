@@ -16,7 +16,8 @@ trap 'rm -rf "$tmp"' EXIT
 printf '#!/bin/sh\nread -r pid _ </proc/self/stat\necho "$pid" >> "%s/pids"\nexec sleep 60\n' "$tmp" >"$tmp/endormi"
 chmod +x "$tmp/endormi"
 
-"$comparer" --delai 30 -- "$tmp/endormi" >"$tmp/sortie" </dev/null &
+# Killed outright, the checker cannot remove its sessions' folders: they go with this script's.
+TMPDIR="$tmp" "$comparer" --delai 30 -- "$tmp/endormi" >"$tmp/sortie" </dev/null &
 pid=$!
 for _ in $(seq 200); do
   [ -s "$tmp/pids" ] && break
