@@ -91,6 +91,7 @@ std::string ligne_de(const bilan& b) {
 std::string tableau(const std::vector<bilan>& b) {
   const std::vector<std::string> titres{"etudiant", "verdict", "sessions", "lignes", "octet"};
   std::vector<std::vector<std::string>> lignes;
+  lignes.reserve(b.size());
   for (const bilan& x : b) {
     lignes.push_back({x.nom, std::string(mot(x.v)), x.v == verdict::compilation ? "" : std::to_string(x.sessions),
                       nombre_ou_rien(x.lignes), nombre_ou_rien(x.octet)});

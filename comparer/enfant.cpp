@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +96,36 @@ class dossier {
   std::string chemin_;
 };
 
+#if defined(__x86_64__)
+constexpr std::uint32_t architecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t architecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t architecture = 0;  // no filter where it is not known
+#endif
+
+constexpr std::uint32_t refus(int erreur) { return SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(erreur); }
+
+// The system calls that the program may not make: no socket, and so no
+// network, which a namespace of its own would also give at the price of
+// far more than the rest of a start; nor io_uring, which can open sockets
+// as well, nor the calls of another architecture's numbering, which the
+// filter does not read.
+constexpr std::array<sock_filter, 11> filtre{{
+    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
+    BPF_STMT(BPF_RET | BPF_K, refus(ENOSYS)),
+    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    // x32's numbers, past 2^30 on x86-64.
+    BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000U, 0, 1),
+    BPF_STMT(BPF_RET | BPF_K, refus(ENOSYS)),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 0, 1),
+    BPF_STMT(BPF_RET | BPF_K, refus(EACCES)),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_io_uring_setup, 0, 1),
+    BPF_STMT(BPF_RET | BPF_K, refus(ENOSYS)),
+    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+}};
+
 // Everything the child needs between clone and exec, made before: it
 // shares the checker's memory there and may allocate nothing.
 struct depart {
@@ -139,6 +173,12 @@ __attribute__((no_sanitize("address", "undefined"))) int demarrer_enfant(void* p
     if (dup2(d.standards[static_cast<std::size_t>(fd)], fd) < 0) echouer(d);
   }
   if (chdir(d.dossier) != 0) echouer(d);
+  // No set-user-ID program gives it more rights, which a filter requires of a process without them.
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) echouer(d);
+  if (architecture != 0) {
+    const sock_fprog programme{static_cast<unsigned short>(filtre.size()), const_cast<sock_filter*>(filtre.data())};
+    if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) != 0) echouer(d);
+  }
   const rlimit aucune{0, 0};
   const rlimit espace{d.memoire, d.memoire};
   // The wall clock stops the program first; this, should the checker die.
@@ -177,8 +217,8 @@ class enfant {
  public:
   enfant(depart& d, bool espaces) {
     constexpr std::size_t taille_pile = 65536;
-    thread_local const std::unique_ptr<char[]> pile = std::make_unique<char[]>(taille_pile);
-    const int drapeaux = CLONE_VM | CLONE_VFORK | SIGCHLD | (espaces ? CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET : 0);
+    thread_local std::vector<char> pile(taille_pile);
+    const int drapeaux = CLONE_VM | CLONE_VFORK | SIGCHLD | (espaces ? CLONE_NEWUSER | CLONE_NEWPID : 0);
     d.espaces = espaces;
     d.parent = getpid();
     sigset_t tous;
@@ -190,7 +230,7 @@ class enfant {
     {
       // Registered as it starts, so that no search for orphans takes it for one.
       const std::lock_guard<std::mutex> v(enfants_m);
-      pid_ = clone(demarrer_enfant, pile.get() + taille_pile, drapeaux, &d);
+      pid_ = clone(demarrer_enfant, pile.data() + pile.size(), drapeaux, &d);
       erreur = errno;
       if (pid_ > 0) enfants_en_cours.insert(pid_);
     }
@@ -265,7 +305,7 @@ class enfant {
       const std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
       if (!proc) return;
       while (const dirent* e = readdir(proc.get())) {
-        const pid_t pid = static_cast<pid_t>(std::strtol(e->d_name, nullptr, 10));
+        const auto pid = static_cast<pid_t>(std::strtol(e->d_name, nullptr, 10));
         if (pid > 0 && parent_de(pid) == moi) orphelins.push_back(pid);
       }
       const std::lock_guard<std::mutex> v(enfants_m);
@@ -377,6 +417,19 @@ int millisecondes_avant(horloge::time_point limite) {
   return static_cast<int>(std::max<decltype(reste)>(reste, 0));
 }
 
+using attentes = std::array<pollfd, 5>;  // output, error, input, interruption, end
+
+// Effects: writes and reads what the pipes that poll found ready allow.
+void servir(echange& e, const attentes& fds, std::size_t sortie_max) {
+  verifier_interruption(fds[3]);
+  if (fds[2].revents != 0) ecrire(e);
+  if (fds[0].revents != 0) (void)lire(e.sortie, e.lu, sortie_max + 1);
+  if (fds[1].revents != 0) {
+    (void)lire(e.erreurs, e.erreurs_lues, erreurs_max);
+    if (e.erreurs_lues.size() > erreurs_max) e.erreurs_lues.resize(erreurs_max);
+  }
+}
+
 // Effects: feeds the session in and reads the outputs until the program
 // ends, its output passes sortie_max or the time runs out.
 arret pomper(echange& e, const enfant& c, horloge::time_point limite, std::size_t sortie_max) {
@@ -390,20 +443,13 @@ arret pomper(echange& e, const enfant& c, horloge::time_point limite, std::size_
     }
     const int reste = millisecondes_avant(limite);
     if (reste == 0) return arret::delai;
-    std::array<pollfd, 5> fds{{{e.sortie.ouvert() ? e.sortie.fd() : -1, POLLIN, 0},
-                               {e.erreurs.ouvert() ? e.erreurs.fd() : -1, POLLIN, 0},
-                               {e.entree.ouvert() ? e.entree.fd() : -1, POLLOUT, 0},
-                               {descripteur_d_interruption(), POLLIN, 0},
-                               {c.pidfd(), POLLIN, 0}}};
-    const int prets = poll(fds.data(), fds.size(), c.pidfd() >= 0 ? reste : std::min(reste, veille));
-    if (prets <= 0) continue;
-    verifier_interruption(fds[3]);
-    if (fds[2].revents != 0) ecrire(e);
-    if (fds[0].revents != 0) (void)lire(e.sortie, e.lu, sortie_max + 1);
-    if (fds[1].revents != 0) {
-      (void)lire(e.erreurs, e.erreurs_lues, erreurs_max);
-      if (e.erreurs_lues.size() > erreurs_max) e.erreurs_lues.resize(erreurs_max);
-    }
+    attentes fds{{{e.sortie.ouvert() ? e.sortie.fd() : -1, POLLIN, 0},
+                  {e.erreurs.ouvert() ? e.erreurs.fd() : -1, POLLIN, 0},
+                  {e.entree.ouvert() ? e.entree.fd() : -1, POLLOUT, 0},
+                  {descripteur_d_interruption(), POLLIN, 0},
+                  {c.pidfd(), POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), c.pidfd() >= 0 ? reste : std::min(reste, veille)) <= 0) continue;
+    servir(e, fds, sortie_max);
     if (e.lu.size() > sortie_max) return arret::trop_long;
   }
 }

@@ -3,10 +3,10 @@
 // limit; the start of its standard error kept; stopped past its time limit,
 // in an empty folder of its own with a clean environment, under limits of
 // memory, processor time, file size and core files set between the fork
-// and the exec. Where the system allows it, it is the first process of
-// process and network namespaces of its own, so that the kernel kills
-// whatever it starts when it ends, whatever group or session that moved
-// to; elsewhere it runs in a process group of its own and the checker,
+// and the exec, and without sockets. It runs in a session of its own; where
+// the system allows it, it is the first process of user and process
+// namespaces of its own, so that the kernel kills whatever it starts when
+// it ends, whatever group or session that moved to; elsewhere the checker,
 // a subreaper, kills what it leaves behind. The session ends when the
 // program does, whoever else holds its output open.
 #pragma once

@@ -243,7 +243,8 @@ TEST_F(Classe, UnVerdictParEtudiantDansChaqueSortie) {
   EXPECT_EQ(x.cas, echecs);
   // Each student's line and the table, on standard output.
   for (const auto& [nom, v] : attendus) {
-    EXPECT_NE(r.sortie.find("\n" + nom + " : " + v), std::string::npos) << nom << "\n" << r.sortie;
+    const std::string ligne = "\n" + nom + " : ";
+    EXPECT_NE(r.sortie.find(ligne + v), std::string::npos) << nom << "\n" << r.sortie;
   }
   EXPECT_NE(r.sortie.find("\n4 sur 8 identiques.\n"), std::string::npos) << r.sortie;
   // A report each; for each that fails and runs, the input that shows it.
@@ -286,7 +287,6 @@ TEST_F(Classe, LesJustesSeulsDonnentZero) {
 }
 
 TEST_F(Classe, AvecLesAssainisseurs) {
-  if (UENS_SOUS_ASAN != 0) GTEST_SKIP() << "the checker is instrumented: its children inherit its sanitizer's options";
   fs::copy_file(UENS_C, classe() / "juste.c");
   for (const char* f : {"vide", "liberation"}) {
     fs::copy_file(eleve(std::string("eleve_") + f + ".c"), classe() / (std::string(f) + ".c"));

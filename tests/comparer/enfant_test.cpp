@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -176,6 +177,20 @@ TEST(Enfant, TrouverProgramme) {
   EXPECT_EQ(trouver_programme(""), std::nullopt);
   EXPECT_EQ(trouver_programme(fichier("enfant_lecture_seule", "", 0644)), std::nullopt);
 }
+
+class SansReseau : public testing::TestWithParam<isolement> {};
+
+TEST_P(SansReseau, PasDeSocket) {
+  const issue i = executer({.chemin = HOSTILES, .arguments = {HOSTILES, "reseau"}}, "",
+                           {.delai = 20s, .sortie_max = 100, .memoire = 64ULL << 20U, .i = GetParam()});
+  EXPECT_EQ(i.sortie, std::to_string(EACCES) + "\n");
+  EXPECT_EQ(i.f, fin::statut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enfant, SansReseau, testing::Values(isolement::espaces, isolement::groupe),
+                         [](const testing::TestParamInfo<isolement>& i) {
+                           return std::string(i.param == isolement::espaces ? "espaces" : "groupe");
+                         });
 
 // Students' programs that try to outlive their session, to hide its end or
 // to stop the checker: each ends within its time limit, with nothing left.

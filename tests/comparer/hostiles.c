@@ -2,8 +2,10 @@
  * checker, as the first argument says; every process that they start keeps
  * their command line, whose last argument the tests look for in /proc. */
 #define _POSIX_C_SOURCE 200809L
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/socket.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
@@ -53,6 +55,11 @@ int main(int argc, char **argv) {
     puts("prets");
     fflush(stdout);
     attendre();
+  }
+  if (strcmp(mode, "reseau") == 0) {
+    /* Says why it has no socket, or 0 if it has one. */
+    printf("%d\n", socket(AF_INET, SOCK_STREAM, 0) < 0 ? errno : 0);
+    return 0;
   }
   if (strcmp(mode, "lent") == 0 && argc > 2) {
     /* Half a second of processor time, then the program named next. */
