@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "processus.h"
+#include "rejeu.h"
 
 namespace {
 
@@ -207,19 +208,6 @@ xml_lu lire_xml(const std::string& t) {
   }
   EXPECT_TRUE(pile.empty());
   return r;
-}
-
-// What a program does on an input, replayed by hand.
-struct rejeu {
-  int statut;  // -1 when killed or still running at the deadline
-  std::string sortie;
-};
-
-rejeu rejouer(const std::string& programme, const std::string& entree) {
-  processus p(programme.c_str());
-  p.ecrire(entree);
-  const int statut = p.terminer(3s);
-  return {statut, p.sortie()};
 }
 
 TEST_F(Classe, UnVerdictParEtudiantDansChaqueSortie) {

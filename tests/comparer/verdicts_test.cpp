@@ -13,6 +13,7 @@
 
 #include "fichiers.h"
 #include "processus.h"
+#include "rejeu.h"
 
 namespace {
 
@@ -112,19 +113,6 @@ TEST(Verdicts, UnSecondProgrammeEstDitNonCompare) {
   EXPECT_EQ(v.erreurs, "uens-comparer: attention : seul " + eleve("eleve_juste") + " est compare ; " +
                            eleve("eleve_compte") +
                            " est l'un de ses arguments. Pour comparer plusieurs programmes : --classe DOSSIER\n");
-}
-
-// What a run of a program on an input gives, to replay one by hand.
-struct rejeu {
-  int statut;  // -1 when killed or still running at the deadline
-  std::string sortie;
-};
-
-rejeu rejouer(const std::string& programme, const std::string& entree) {
-  processus p(programme.c_str());
-  p.ecrire(entree);
-  const int statut = p.terminer(3s);
-  return {statut, p.sortie()};
 }
 
 struct cas_faute {
