@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <thread>
 #include <utility>
 
@@ -72,28 +73,61 @@ tube ouvrir_tube() {
   return {descripteur(fds[0]), descripteur(fds[1])};
 }
 
-// The empty folder that one run starts in, removed with whatever the
-// program left there.
+// The folder that each run of a thread starts in, made at its first run,
+// emptied after each and removed with the thread: a folder made and
+// removed for every run would take the lock of the temporary folder, which
+// every thread and every other user share, twice a run.
 class dossier {
  public:
-  dossier() {
+  dossier() = default;
+  dossier(const dossier&) = delete;
+  dossier& operator=(const dossier&) = delete;
+  ~dossier() { retirer(); }
+
+  // Returns: the folder, made if it is not. Throws: lancement_impossible.
+  const std::string& chemin() {
+    if (!chemin_.empty()) return chemin_;
     const char* tmp = std::getenv("TMPDIR");
     std::string modele = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/uens-comparer.XXXXXX";
     if (mkdtemp(modele.data()) == nullptr) {
       throw lancement_impossible("mkdtemp " + modele + ": " + std::strerror(errno));
     }
     chemin_ = std::move(modele);
+    return chemin_;
   }
-  dossier(const dossier&) = delete;
-  dossier& operator=(const dossier&) = delete;
-  ~dossier() {
+
+  // Effects: removes what a run left there; the folder itself if that fails.
+  void vider() noexcept {
+    if (chemin_.empty()) return;
+    std::error_code e;
+    for (std::filesystem::directory_iterator i(chemin_, e), fin; !e && i != fin; i.increment(e)) {
+      std::error_code e2;
+      std::filesystem::remove_all(i->path(), e2);
+      if (e2) e = e2;
+    }
+    if (e) retirer();
+  }
+
+  void retirer() noexcept {
+    if (chemin_.empty()) return;
     std::error_code e;
     std::filesystem::remove_all(chemin_, e);
+    chemin_.clear();
   }
-  [[nodiscard]] const std::string& chemin() const { return chemin_; }
 
  private:
   std::string chemin_;
+};
+
+thread_local dossier dossier_du_fil;
+
+// Empties the thread's folder when a run ends, however it ends.
+class apres_la_course {
+ public:
+  apres_la_course() = default;
+  apres_la_course(const apres_la_course&) = delete;
+  apres_la_course& operator=(const apres_la_course&) = delete;
+  ~apres_la_course() { dossier_du_fil.vider(); }
 };
 
 #if defined(__x86_64__)
@@ -202,7 +236,10 @@ std::atomic<bool> espaces_refuses{false};
 std::atomic<bool> espaces_obtenus{false};
 
 // The pids of the programs that the checker runs, which the search for
-// orphans must leave alone.
+// orphans must leave alone. Starts share demarrages, through the clone and
+// the pid's registration, so that they run side by side; a search has it
+// alone, and so sees every child it finds registered.
+std::shared_mutex demarrages;
 std::mutex enfants_m;
 std::set<pid_t> enfants_en_cours;
 
@@ -228,10 +265,10 @@ class enfant {
     pthread_sigmask(SIG_SETMASK, &tous, &avant);
     int erreur = 0;
     {
-      // Registered as it starts, so that no search for orphans takes it for one.
-      const std::lock_guard<std::mutex> v(enfants_m);
+      const std::shared_lock<std::shared_mutex> depart(demarrages);
       pid_ = clone(demarrer_enfant, pile.data() + pile.size(), drapeaux, &d);
       erreur = errno;
+      const std::lock_guard<std::mutex> v(enfants_m);
       if (pid_ > 0) enfants_en_cours.insert(pid_);
     }
     pthread_sigmask(SIG_SETMASK, &avant, nullptr);
@@ -308,6 +345,7 @@ class enfant {
         const auto pid = static_cast<pid_t>(std::strtol(e->d_name, nullptr, 10));
         if (pid > 0 && parent_de(pid) == moi) orphelins.push_back(pid);
       }
+      const std::unique_lock<std::shared_mutex> seul(demarrages);
       const std::lock_guard<std::mutex> v(enfants_m);
       for (const pid_t pid : orphelins) {
         if (enfants_en_cours.contains(pid)) continue;
@@ -436,8 +474,10 @@ arret pomper(echange& e, const enfant& c, horloge::time_point limite, std::size_
   // Without a descriptor for its end, a look at whether it ended this often.
   constexpr int veille = 10;
   if (e.a_ecrire.empty()) e.entree.fermer();
+  // Until its descriptor says it ended, it has not: no need to ask.
+  bool peut_etre_fini = true;
   for (;;) {
-    if (c.termine()) {
+    if (peut_etre_fini && c.termine()) {
       vider(e, sortie_max);
       return e.lu.size() > sortie_max ? arret::trop_long : arret::fin_du_programme;
     }
@@ -448,7 +488,9 @@ arret pomper(echange& e, const enfant& c, horloge::time_point limite, std::size_
                   {e.entree.ouvert() ? e.entree.fd() : -1, POLLOUT, 0},
                   {descripteur_d_interruption(), POLLIN, 0},
                   {c.pidfd(), POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), c.pidfd() >= 0 ? reste : std::min(reste, veille)) <= 0) continue;
+    const int prets = poll(fds.data(), fds.size(), c.pidfd() >= 0 ? reste : std::min(reste, veille));
+    peut_etre_fini = c.pidfd() < 0 || fds[4].revents != 0;
+    if (prets <= 0) continue;
     servir(e, fds, sortie_max);
     if (e.lu.size() > sortie_max) return arret::trop_long;
   }
@@ -509,6 +551,8 @@ std::optional<std::string> trouver_programme(std::string_view nom) {
 
 bool espaces_disponibles() noexcept { return espaces_obtenus.load(); }
 
+void retirer_le_dossier_du_fil() noexcept { dossier_du_fil.retirer(); }
+
 issue executer(const programme& p, std::string_view entree, const limites& l) {
   // A program that stops reading its input is reported, not a reason to die.
   static const bool sigpipe_ignore = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
@@ -518,9 +562,10 @@ issue executer(const programme& p, std::string_view entree, const limites& l) {
   // It runs from its own folder: a path relative to ours would not be found.
   const std::string chemin =
       p.chemin.starts_with('/') ? p.chemin : (std::filesystem::current_path() / p.chemin).string();
-  const dossier ici;
+  const apres_la_course videur;
+  const std::string& ici = dossier_du_fil.chemin();
   mots argv{p.arguments, {}};
-  mots envp = environnement(p, ici.chemin());
+  mots envp = environnement(p, ici);
   tube entree_t = ouvrir_tube();
   tube sortie_t = ouvrir_tube();
   tube erreurs_t = ouvrir_tube();
@@ -529,7 +574,7 @@ issue executer(const programme& p, std::string_view entree, const limites& l) {
   depart d{.chemin = chemin.c_str(),
            .argv = argv.tableau(),
            .envp = envp.tableau(),
-           .dossier = ici.chemin().c_str(),
+           .dossier = ici.c_str(),
            .standards = {entree_t.lecture.fd(), sortie_t.ecriture.fd(), erreurs_t.ecriture.fd()},
            .memoire = static_cast<rlim_t>(l.memoire),
            .processeur = static_cast<rlim_t>(secondes)};

@@ -1,7 +1,7 @@
 // The student's program run as a child process on one session: its standard
 // input the session, written as it reads; its standard output read up to a
 // limit; the start of its standard error kept; stopped past its time limit,
-// in an empty folder of its own with a clean environment, under limits of
+// in an empty folder with a clean environment, under limits of
 // memory, processor time, file size and core files set between the fork
 // and the exec, and without sockets. It runs in a session of its own; where
 // the system allows it, it is the first process of user and process
@@ -73,3 +73,7 @@ issue executer(const programme& p, std::string_view entree, const limites& l);
 
 // Returns: whether the last run that asked for namespaces had them.
 bool espaces_disponibles() noexcept;
+
+// Effects: removes the folder that the runs of this thread start in, which
+// goes with the thread otherwise: for a process that ends by a signal.
+void retirer_le_dossier_du_fil() noexcept;

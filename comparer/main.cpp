@@ -146,6 +146,7 @@ int verifier(const reglages& r, programme p) {
   } catch (const lancement_impossible& e) {
     return refuser(std::string("impossible de lancer le programme : ") + e.what());
   } catch (const interrompu&) {
+    retirer_le_dossier_du_fil();
     finir_par_le_signal_note();
   } catch (const std::exception& e) {
     // A thread or memory that the checker itself could not have.
@@ -292,6 +293,7 @@ int verifier_la_classe(const reglages& r) {
         std::all_of(bilans.begin(), bilans.end(), [](const bilan& b) { return b.v == verdict::identique; });
     return tous ? accord_complet : difference;
   } catch (const interrompu&) {
+    retirer_le_dossier_du_fil();
     finir_par_le_signal_note();
   } catch (const std::exception& e) {
     return refuser(e.what());
