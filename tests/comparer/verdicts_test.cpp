@@ -99,6 +99,18 @@ TEST(Verdicts, LaGraineParDefautEstDite) {
       << v.sortie;
 }
 
+// Under a limit too small for its loader, the program never starts: said
+// so, not taken for a program that writes nothing and ends with 127.
+TEST(Verdicts, UnProgrammeQuiNePeutEtreChargeNeDemarrePas) {
+  const verdict v = comparer({"--sessions", "3", "--memoire", "1", "--", eleve("eleve_juste")});
+  EXPECT_EQ(v.statut, difference) << v.sortie << v.erreurs;
+  EXPECT_NE(v.sortie.find("\nDifference a la session 1 : le programme ne demarre pas : il finit avec le statut 127 "
+                          "sans rien ecrire"),
+            std::string::npos)
+      << v.sortie;
+  EXPECT_NE(v.sortie.find("\nSa sortie d'erreur commence par :\n"), std::string::npos) << v.sortie;
+}
+
 TEST(Verdicts, UneSessionAuSingulier) {
   const verdict v = comparer({"--sessions", "1", "--", eleve("eleve_juste")});
   EXPECT_EQ(v.statut, accord);
