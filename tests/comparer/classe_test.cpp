@@ -214,7 +214,8 @@ TEST_F(Classe, UnVerdictParEtudiantDansChaqueSortie) {
   justes();
   fautifs();
   ecrire(classe() / "notes.txt", "pas un etudiant\n");
-  const resultat r = comparer({"--sessions", "300", "--delai", "0.3", "--csv", ici("c.csv"), "--junit", ici("j.xml"),
+  // A limit short enough for the loop's shrinking, long enough for a correct program on a busy machine.
+  const resultat r = comparer({"--sessions", "300", "--delai", "1", "--csv", ici("c.csv"), "--junit", ici("j.xml"),
                                "--html", ici("p.html"), "--rapports", ici("rapports"), "--classe", classe()});
   ASSERT_EQ(r.statut, difference) << r.sortie << r.erreurs;
   EXPECT_NE(r.erreurs.find("ignore notes.txt : "), std::string::npos) << r.erreurs;
