@@ -131,4 +131,10 @@ TEST(Hostiles, UnRapportQuiNePeutEtreEcritTermineAvecLeStatutDeux) {
   }
 }
 
+TEST(Hostiles, UneSortieFermeeTermineAvecLeStatutDeux) {
+  processus p("/bin/sh", {.arguments = {"-c", R"(exec "$0" --sessions 2 -- "$1" >&-)", UENS_COMPARER, ELEVE_JUSTE}});
+  EXPECT_EQ(p.terminer(60s), refus);
+  EXPECT_EQ(p.erreurs(), "uens-comparer: la sortie standard est fermee : le rapport ne peut etre ecrit\n");
+}
+
 }  // namespace
