@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,9 @@ class Classe : public testing::Test {
  protected:
   void SetUp() override {
     const auto* t = testing::UnitTest::GetInstance()->current_test_info();
-    racine_ = fs::path(testing::TempDir()) / (std::string("classe_") + t->name() + "_" + std::to_string(getpid()));
+    std::string nom = std::string("classe_") + t->name() + "_" + std::to_string(getpid());
+    std::replace(nom.begin(), nom.end(), '/', '_');  // a parameterised test's name holds one
+    racine_ = fs::path(testing::TempDir()) / nom;
     fs::remove_all(racine_);
     fs::create_directories(racine_ / "classe");
     fs::create_directories(racine_ / "tmp");
