@@ -121,7 +121,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int uens_val(const maillon* m) { return m->val; 
 
 // Each write into the rings, handed to the page as it happens; it keeps them
 // outside the program's memory, which the page's small-memory build fills.
-extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres) noexcept {
+extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres,
+                              const ens_dch::trace::cadre* /*pile*/) noexcept {
+  if (champ >= static_cast<int>(ens_dch::trace::champ::lit)) return;  // the page shows the writes
   page_pas(n, champ, avant, apres);
 }
 
