@@ -309,6 +309,19 @@ const std::vector<std::string>& lignes_de(const std::string& fichier) {
 
 bool contient(const std::string& ligne, const std::string& mot) { return ligne.find(mot) != std::string::npos; }
 
+// Returns: the function that line ligne (from 1) of a file is in, as the
+// nearest frame marker at or above it names it (a lambda's names the
+// function that it is written in), or nothing.
+std::string fonction_de(const std::vector<std::string>& lignes, std::size_t ligne) {
+  for (std::size_t i = ligne; i-- > 0;) {
+    const std::size_t m = lignes[i].find("ENS_DCH_CADRE");
+    if (m == std::string::npos) continue;
+    const std::size_t debut = lignes[i].find('(', m) + 1;
+    return lignes[i].substr(debut, lignes[i].find(')', debut) - debut);
+  }
+  return {};
+}
+
 // Effects: checks that each frame of p names a line of its file that does
 // what the frame says: the innermost one the step's own trace call, each
 // other the call into the next frame.
@@ -324,6 +337,7 @@ void lignes_vraies(const pas& p) {
     ASSERT_GE(f.ligne, 1U);
     ASSERT_LE(f.ligne, lignes.size());
     const std::string& ligne = lignes[f.ligne - 1];
+    EXPECT_EQ(fonction_de(lignes, f.ligne), f.fonction) << "a line of another function: " << ligne;
     if (i + 1 == p.pile.size()) {
       if (p.c == champ::lit) {
         const char* lu = std::array{"prec", "suiv", "val"}.at(p.avant);

@@ -206,7 +206,10 @@ function maillon(parent, p, place, noeud, options) {
   if (noeud.ancienneTete) classes.push('ancienne-tete');
   if (noeud.cree) classes.push('cree');
   if (noeud.valEcrite) classes.push('val-ecrite');
-  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-adresse': noeud.adr }, parent);
+  if (noeud.lu || noeud.teste) classes.push('lu');  // read by the step shown, or its value tested
+  const lu = noeud.lu ?? (noeud.teste ? 'val' : undefined);
+  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-adresse': noeud.adr,
+    ...(lu ? { 'data-lu': lu } : {}) }, parent);
   const [x, y] = [p.x(place), p.y(place)];
   element('title', {}, g).textContent =
     `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
