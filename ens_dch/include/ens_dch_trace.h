@@ -93,7 +93,8 @@ extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant,
 #define ENS_DCH_CADRE_APPELE(nom) \
   const ::ens_dch::trace::ouverture ens_dch_cadre_(#nom, __builtin_FILE(), __builtin_LINE(), ens_dch_appel_)
 // A call into a traced function that cannot take that parameter (the C
-// interface, a callback): the caller's frame moves to its line first.
+// interface, a callback): the caller's frame moves to its line first. On one
+// line: within a macro's arguments, every line is the line of its name.
 #define ENS_DCH_APPEL(appel) (::ens_dch::trace::noter(__builtin_LINE()), appel)
 // n's field f, read by a walk: a step.
 #define ENS_DCH_LIRE(n, f) (::ens_dch::trace::lire((n), ::ens_dch::trace::champ::f, (n)->f), (n)->f)

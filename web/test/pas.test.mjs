@@ -65,6 +65,7 @@ function lire(page, anneau = 'courant') {
       nul: svg.querySelector('.poignee .nul') !== null,
       pendante: svg.querySelector('.poignee .pendant') !== null,
       lus: [...svg.querySelectorAll('.maillon.lu')].map((m) => `${m.dataset.lu} ${m.dataset.adresse}`),
+      motsLus: [...svg.querySelectorAll('.mot-lu')].map((t) => t.textContent),
     };
   }, anneau);
 }
@@ -181,6 +182,8 @@ function verifierPas(d, memoire, montres, p, nom) {
   const lu = p?.champ === 'lit' ? p.lu : 'val';
   const lus = (p?.champ === 'lit' || (p?.champ === 'teste' && p.adresse)) && boite.has(p.adresse);
   assert.deepEqual(d.lus, lus ? [`${lu} ${p.adresse}`] : [], `${nom}: the node read`);
+  const mot = p?.champ === 'teste' ? 'testé' : `lu : ${lu}`;
+  assert.deepEqual(d.motsLus, lus ? [mot] : [], `${nom}: the word beside the node read`);
   const fantome = d.liberes.find((l) => l.adresse === tete);
   if (tete !== 0 && !m.has(tete)) {
     assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
