@@ -179,7 +179,10 @@ async function demarrer(script) {
           return 0;
         }
       },
-      uensPas: garde((adresseNoeud, champ, avant, apres) => pas.ajouter(adresseNoeud, champ, avant, apres)),
+      uensPas: garde((adresseNoeud, champ, avant, apres, pile) =>
+        pas.ajouter(adresseNoeud, champ, avant, apres, pile)),
+      uensCadre: garde((numero, fonction, fichier) => pas.nommer(numero, fonction, fichier)),
+      uensOmises: garde((n) => pas.omettre(n)),
       uensEcran: garde(() => {
         const mots = pas.prendre();
         if (vue()) ecrans.ecran(module, mots);

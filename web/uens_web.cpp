@@ -33,10 +33,27 @@ EM_JS(void, page_ecran, (), { Module.uensEcran(); });
 EM_JS(void, page_erreur, (const char* octets, int n), { Module.uensErreur(HEAPU8.slice(octets, octets + n)); });
 EM_JS(void, page_fin, (int statut), { Module.uensFin(statut); });
 // Called from the rings' operations that may not fail: nothing the page does
-// with a step may reach them.
-EM_JS(void, page_pas, (const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres), {
+// with a step may reach them. pile is the step's frames, outermost first,
+// two words each: the frame's number, then its line.
+EM_JS(void, page_pas,
+      (const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres, const std::uint32_t* pile, int mots), {
+        try {
+          const debut = pile >>> 2;
+          Module.uensPas(n >>> 0, champ, avant >>> 0, apres >>> 0, HEAPU32.subarray(debut, debut + mots));
+        } catch (e) {
+        }
+      });
+// A frame's function and file, once for each frame's number.
+EM_JS(void, page_cadre, (std::uint32_t numero, const char* fonction, const char* fichier), {
   try {
-    Module.uensPas(n >>> 0, champ, avant >>> 0, apres >>> 0);
+    Module.uensCadre(numero, UTF8ToString(fonction), UTF8ToString(fichier));
+  } catch (e) {
+  }
+});
+// How many of the command's reads and tests the page was not given.
+EM_JS(void, page_omises, (std::uint32_t n), {
+  try {
+    Module.uensOmises(n);
   } catch (e) {
   }
 });
@@ -110,6 +127,14 @@ struct comparaison {
 comparaison en_cours;
 comparaison montree;
 
+// A command's reads and tests beyond this many are counted, not handed to
+// the page: the steps of rings too long to draw are never shown, and a walk
+// of a long ring would fill the page's memory with them. A command on rings
+// that are drawn (200 nodes at most) reads a few thousand times.
+constexpr std::uint32_t borne_lectures = 10000;
+std::uint32_t lectures = 0;
+std::uint32_t omises = 0;
+
 class dessin_page final : public spectateur {
  public:
   void ecran(const dialogue& d) override {
@@ -117,9 +142,42 @@ class dessin_page final : public spectateur {
     second = d.second();
     seconds_lus = d.seconds_lus();
     montree = std::exchange(en_cours, {});
+    if (omises > 0) page_omises(omises);
+    lectures = 0;
+    omises = 0;
     page_ecran();
   }
 };
+
+// The frames' numbers, by their names' addresses (each frame's are those of
+// its own string literals), in a table with room to spare for every frame
+// of the program.
+struct nom_de_cadre {
+  const char* fonction;
+  const char* fichier;
+  std::uint32_t numero;
+};
+constexpr std::size_t places_cadres = 256;
+std::array<nom_de_cadre, places_cadres> cadres{};
+std::uint32_t cadres_nommes = 0;
+constexpr std::uint32_t cadre_inconnu = 0xFFFFFFFF;  // were the table full
+
+// Returns: the frame's number; the first time, the page is told its names.
+std::uint32_t numero(const ens_dch::trace::cadre& c) noexcept {
+  const auto cle = reinterpret_cast<std::uintptr_t>(c.fonction) ^ (reinterpret_cast<std::uintptr_t>(c.fichier) << 7U);
+  for (std::size_t i = (cle * 2654435761U) % places_cadres;; i = (i + 1) % places_cadres) {
+    nom_de_cadre& e = cadres[i];
+    if (e.fonction == c.fonction && e.fichier == c.fichier) return e.numero;
+    if (e.fonction != nullptr) continue;
+    if (cadres_nommes + 1 >= places_cadres) return cadre_inconnu;
+    e = {c.fonction, c.fichier, cadres_nommes++};
+    page_cadre(e.numero, c.fonction, c.fichier);
+    return e.numero;
+  }
+}
+
+// Deeper than this, a step keeps its innermost frames.
+constexpr std::size_t profondeur = 64;
 
 }  // namespace
 
@@ -141,9 +199,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE int uens_val(const maillon* m) { return m->val; 
 
 // Each write into the rings, handed to the page as it happens; it keeps them
 // outside the program's memory, which the page's small-memory build fills.
-extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres) noexcept {
+extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres,
+                              const ens_dch::trace::cadre* pile) noexcept {
   ++pas_vus;
-  if (!pas_caches) page_pas(n, champ, avant, apres);
+  if (pas_caches) return;
+  if (champ >= static_cast<int>(ens_dch::trace::champ::lit) && ++lectures > borne_lectures) {
+    ++omises;
+    return;
+  }
+  std::array<const ens_dch::trace::cadre*, profondeur> chaine{};
+  std::size_t k = 0;
+  for (const ens_dch::trace::cadre* c = pile; c != nullptr && k < chaine.size(); c = c->appelant) chaine[k++] = c;
+  std::array<std::uint32_t, 2 * profondeur> mots{};
+  for (std::size_t i = 0; i < k; ++i) {
+    const ens_dch::trace::cadre& c = *chaine[k - 1 - i];
+    mots[2 * i] = numero(c);
+    mots[2 * i + 1] = c.ligne;
+  }
+  page_pas(n, champ, avant, apres, mots.data(), static_cast<int>(2 * k));
 }
 
 // The page sets which algorithms the commands run, and sees how many steps
