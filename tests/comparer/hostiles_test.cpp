@@ -79,11 +79,9 @@ TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
     if (!prets) std::this_thread::sleep_for(10ms);
   }
   ASSERT_TRUE(prets);
-  int tues = 0;
-  for (const auto& [pid, ligne] : marques(m)) {
-    if (ligne.starts_with(std::string(UENS_COMPARER) + '\0') && kill(pid, SIGKILL) == 0) ++tues;
-  }
-  ASSERT_EQ(tues, 1);
+  // By its own id: a session's process between its start and its exec still
+  // bears the checker's command line.
+  ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
   EXPECT_EQ(p.terminer(10s), -1);
   EXPECT_EQ(restants(m), 0);
   std::filesystem::remove_all(dossier);
