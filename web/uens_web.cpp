@@ -20,6 +20,7 @@
 #include "ens_dch.h"
 #include "ens_dch_trace.h"
 #include "execution.h"
+#include "secours.h"
 
 // The page's side: what the program writes (page_ecrire returns nonzero
 // while the terminal is behind, and page_rattraper waits until it has caught
@@ -242,13 +243,16 @@ class pas_a_cacher {
 // the page, and none of its result's release; -1 when memory runs short, the
 // command going on as it would without it.
 template <typename... A>
-std::int32_t compter(ens (*operation)(A...), A... operandes) noexcept {
+std::int32_t compter(ens (*operation)(A...), A... operandes) {
   const pas_a_cacher cache;
   const std::uint32_t debut = pas_vus;
   try {
     const garde resultat(operation(operandes...));
     return static_cast<std::int32_t>(pas_vus - debut);  // counted before resultat goes
   } catch (const std::bad_alloc&) {
+    // The failure gave up the memory held back to report running out of it:
+    // held back again, or the command fails as running out of memory does.
+    if (!garder_secours(taille_secours)) throw;
     return -1;
   }
 }

@@ -156,7 +156,7 @@ const suivreComparaisons = (page) => page.evaluate(() => {
 // compares. Its failure leaves the command and the session as they would
 // be without it; the session then runs out of memory as the console does.
 test('memory short for the algorithm that compares, its count is skipped and the session goes on', async () => {
-  const script = `${'b\n7\n'.repeat(800)}j\nk\n${'b\n7\n'.repeat(2400)}`;
+  const script = `${'b\n7\n'.repeat(480)}j\nk\n${'b\n7\n'.repeat(2400)}`;
   const { serveur, adresse } = await servir(process.env.UENS_SITE_PETIT);
   const petit = await ouvrir('definition', { chrome: b.chrome, adresse });
   await suivreComparaisons(petit);
