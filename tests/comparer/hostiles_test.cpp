@@ -7,7 +7,9 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,17 @@ constexpr int difference = 1;
 constexpr int refus = 2;
 
 std::string marque(const char* nom) { return std::string("uens-hostile-") + nom + "-" + std::to_string(getpid()); }
+
+// Returns: the pid of pid's parent, or -1 once it is gone.
+pid_t parent_de(int pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(f, stat);
+  // "pid (name) state ppid ...": the name ends at the last ')'.
+  const std::size_t fin_nom = stat.rfind(')');
+  if (fin_nom == std::string::npos || fin_nom + 4 >= stat.size()) return -1;
+  return static_cast<pid_t>(std::atoi(stat.c_str() + fin_nom + 4));
+}
 
 std::vector<std::string> avec_memoire(std::vector<std::string> a) {
   // An instrumented checker reserves more address space than any limit allows.
@@ -81,7 +94,10 @@ TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
   ASSERT_TRUE(prets);
   int tues = 0;
   for (const auto& [pid, ligne] : marques(m)) {
-    if (ligne.starts_with(std::string(UENS_COMPARER) + '\0') && kill(pid, SIGKILL) == 0) ++tues;
+    // Its child between clone and exec shows its command line too, but has it for parent.
+    if (ligne.starts_with(std::string(UENS_COMPARER) + '\0') && parent_de(pid) == getpid() && kill(pid, SIGKILL) == 0) {
+      ++tues;
+    }
   }
   ASSERT_EQ(tues, 1);
   EXPECT_EQ(p.terminer(10s), -1);
