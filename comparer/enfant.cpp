@@ -29,6 +29,7 @@
 #include <thread>
 #include <utility>
 
+#include "dossiers.h"
 #include "interruption.h"
 
 namespace {
@@ -79,44 +80,27 @@ tube ouvrir_tube() {
 // every thread and every other user share, twice a run.
 class dossier {
  public:
-  dossier() = default;
-  dossier(const dossier&) = delete;
-  dossier& operator=(const dossier&) = delete;
-  ~dossier() { retirer(); }
-
   // Returns: the folder, made if it is not. Throws: lancement_impossible.
   const std::string& chemin() {
-    if (!chemin_.empty()) return chemin_;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modele = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/uens-comparer.XXXXXX";
-    if (mkdtemp(modele.data()) == nullptr) {
-      throw lancement_impossible("mkdtemp " + modele + ": " + std::strerror(errno));
+    if (!d_) {
+      try {
+        d_.emplace(prefixe_des_sessions);
+      } catch (const std::runtime_error& e) {
+        throw lancement_impossible(e.what());
+      }
     }
-    chemin_ = std::move(modele);
-    return chemin_;
+    return d_->chemin();
   }
 
   // Effects: removes what a run left there; the folder itself if that fails.
   void vider() noexcept {
-    if (chemin_.empty()) return;
-    std::error_code e;
-    for (std::filesystem::directory_iterator i(chemin_, e), fin; !e && i != fin; i.increment(e)) {
-      std::error_code e2;
-      std::filesystem::remove_all(i->path(), e2);
-      if (e2) e = e2;
-    }
-    if (e) retirer();
+    if (d_ && !d_->vider()) d_.reset();
   }
 
-  void retirer() noexcept {
-    if (chemin_.empty()) return;
-    std::error_code e;
-    std::filesystem::remove_all(chemin_, e);
-    chemin_.clear();
-  }
+  void retirer() noexcept { d_.reset(); }
 
  private:
-  std::string chemin_;
+  std::optional<dossier_temporaire> d_;
 };
 
 thread_local dossier dossier_du_fil;

@@ -78,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
   const std::string m = marque("tue");
-  // Killed outright, the checker cannot remove its sessions' folders: they go with this test's.
   const std::filesystem::path dossier = std::filesystem::path(testing::TempDir()) / m;
   std::filesystem::create_directories(dossier);
   const std::string tmp = "TMPDIR=" + dossier.string();
@@ -102,6 +101,12 @@ TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
   ASSERT_EQ(tues, 1);
   EXPECT_EQ(p.terminer(10s), -1);
   EXPECT_EQ(restants(m), 0);
+  // Killed outright, it leaves its thread's folder; the next start removes it.
+  EXPECT_FALSE(std::filesystem::is_empty(dossier));
+  processus suivant(UENS_COMPARER,
+                    {.environnement = env.data(), .arguments = avec_memoire({"--sessions", "1", "--", ELEVE_JUSTE})});
+  EXPECT_EQ(suivant.terminer(60s), accord) << suivant.sortie() << suivant.erreurs();
+  EXPECT_TRUE(std::filesystem::is_empty(dossier));
   std::filesystem::remove_all(dossier);
 }
 
