@@ -110,6 +110,31 @@ TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
   std::filesystem::remove_all(dossier);
 }
 
+// Returns: the report of the checker on a program that fills its memory
+// without reading, in a user namespace of the test's own where the kernel's
+// count of user namespaces is compte, which the script may leave as it is.
+std::string rapport_sur_un_remplissage(const char* compte) {
+  const std::string script =
+      std::string("[ -z ") + compte + " ] || echo " + compte + R"( >/proc/sys/user/max_user_namespaces && exec "$@")";
+  processus p("/usr/bin/unshare", {.arguments = {"-Ur", "/bin/sh", "-c", script, "sh", UENS_COMPARER, "--sessions",
+                                                 "40", "--jobs", "12", "--memoire", "32", "--", HOSTILES, "remplit"}});
+  EXPECT_EQ(p.terminer(120s), difference) << p.sortie() << p.erreurs();
+  return p.sortie();
+}
+
+// Too few namespaces for all its threads at once, the checker waits for its
+// own to end rather than run the rest of the check without them.
+TEST(Hostiles, QuiRemplitLaMemoireALeMemeRapportQuandLesEspacesManquent) {
+  // Unbounded, the program would fill the machine's memory.
+  if (UENS_SOUS_ASAN != 0) GTEST_SKIP() << "no memory limit under AddressSanitizer";
+  processus essai("/usr/bin/unshare", {.arguments = {"-Ur", "/bin/true"}});
+  if (essai.terminer(10s) != 0) GTEST_SKIP() << "no user namespace of the test's own";
+  const std::string attendu = rapport_sur_un_remplissage("");
+  EXPECT_NE(attendu.find("\nEntree la plus courte trouvee, en 1 essai : 0 ligne, 0 octet\n"), std::string::npos)
+      << attendu;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rapport_sur_un_remplissage("4"), attendu);
+}
+
 // Returns: the first two processors that this thread may use, if it may use two.
 std::optional<cpu_set_t> deux_processeurs() {
   cpu_set_t permis;
