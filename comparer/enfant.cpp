@@ -236,8 +236,11 @@ std::shared_mutex demarrages;
 std::mutex enfants_m;
 std::set<pid_t> enfants_en_cours;
 
+// Effects: makes the checker the subreaper of what its programs leave, and
+// keeps them, which run as its user outside namespaces, from opening its
+// memory through /proc or tracing it; each exec makes a program dumpable again.
 void devenir_ramasseur() {
-  static const bool fait = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  static const bool fait = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0 && prctl(PR_SET_DUMPABLE, 0) == 0;
   (void)fait;
 }
 
