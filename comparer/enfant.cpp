@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include <thread>
 #include <utility>
 
+#include "dossiers.h"
 #include "interruption.h"
 
 namespace {
@@ -79,44 +81,27 @@ tube ouvrir_tube() {
 // every thread and every other user share, twice a run.
 class dossier {
  public:
-  dossier() = default;
-  dossier(const dossier&) = delete;
-  dossier& operator=(const dossier&) = delete;
-  ~dossier() { retirer(); }
-
   // Returns: the folder, made if it is not. Throws: lancement_impossible.
   const std::string& chemin() {
-    if (!chemin_.empty()) return chemin_;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modele = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/uens-comparer.XXXXXX";
-    if (mkdtemp(modele.data()) == nullptr) {
-      throw lancement_impossible("mkdtemp " + modele + ": " + std::strerror(errno));
+    if (!d_) {
+      try {
+        d_.emplace(prefixe_des_sessions);
+      } catch (const std::runtime_error& e) {
+        throw lancement_impossible(e.what());
+      }
     }
-    chemin_ = std::move(modele);
-    return chemin_;
+    return d_->chemin();
   }
 
   // Effects: removes what a run left there; the folder itself if that fails.
   void vider() noexcept {
-    if (chemin_.empty()) return;
-    std::error_code e;
-    for (std::filesystem::directory_iterator i(chemin_, e), fin; !e && i != fin; i.increment(e)) {
-      std::error_code e2;
-      std::filesystem::remove_all(i->path(), e2);
-      if (e2) e = e2;
-    }
-    if (e) retirer();
+    if (d_ && !d_->vider()) d_.reset();
   }
 
-  void retirer() noexcept {
-    if (chemin_.empty()) return;
-    std::error_code e;
-    std::filesystem::remove_all(chemin_, e);
-    chemin_.clear();
-  }
+  void retirer() noexcept { d_.reset(); }
 
  private:
-  std::string chemin_;
+  std::optional<dossier_temporaire> d_;
 };
 
 thread_local dossier dossier_du_fil;
@@ -234,6 +219,14 @@ __attribute__((no_sanitize("address", "undefined"))) int demarrer_enfant(void* p
 // Namespaces are asked for until the system refuses them once.
 std::atomic<bool> espaces_refuses{false};
 std::atomic<bool> espaces_obtenus{false};
+// The children that hold namespaces or are being started in them, and
+// whether any run had them: while either holds, a refusal for their count
+// is a wait for those of ours that are ending, which the kernel frees a
+// moment after they are reaped.
+std::atomic<int> espaces_tenus{0};
+std::atomic<bool> espaces_deja_obtenus{false};
+std::mutex fins_m;
+std::condition_variable fins;  // notified as a child in namespaces is reaped
 
 // The pids of the programs that the checker runs, which the search for
 // orphans must leave alone. Starts share demarrages, through the clone and
@@ -243,8 +236,11 @@ std::shared_mutex demarrages;
 std::mutex enfants_m;
 std::set<pid_t> enfants_en_cours;
 
+// Effects: makes the checker the subreaper of what its programs leave, and
+// keeps them, which run as its user outside namespaces, from opening its
+// memory through /proc or tracing it; each exec makes a program dumpable again.
 void devenir_ramasseur() {
-  static const bool fait = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  static const bool fait = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0 && prctl(PR_SET_DUMPABLE, 0) == 0;
   (void)fait;
 }
 
@@ -330,6 +326,10 @@ class enfant {
     const std::lock_guard<std::mutex> v(enfants_m);
     enfants_en_cours.erase(pid_);
     pid_ = -1;
+    if (espaces_) {
+      espaces_tenus.fetch_sub(1);
+      fins.notify_all();
+    }
   }
 
   // Effects: kills and reaps the checker's children that are not programs
@@ -510,17 +510,32 @@ void non_bloquant(const descripteur& d) { fcntl(d.fd(), F_SETFL, fcntl(d.fd(), F
 // allowed. Throws: lancement_impossible.
 std::unique_ptr<enfant> demarrer(depart& d, isolement i) {
   const bool espaces = i == isolement::espaces && !espaces_refuses.load();
-  if (espaces) {
+  // A program run in namespaces and then outside them ends otherwise, abort
+  // by SIGSEGV then SIGABRT: a check waits rather than change in its course.
+  constexpr int attentes_max = 1000;
+  constexpr auto attente = std::chrono::milliseconds(10);
+  for (int k = 0; espaces; ++k) {
+    espaces_tenus.fetch_add(1);
     auto c = std::make_unique<enfant>(d, true);
     if (c->pid() > 0) {
       espaces_obtenus.store(true);
+      espaces_deja_obtenus.store(true);
       return c;
     }
-    // Refused by the system's policy, or its count of namespaces reached.
-    if (errno != EPERM && errno != EINVAL && errno != ENOSPC && errno != EUSERS && errno != ENOSYS) {
-      throw lancement_impossible(std::string("clone: ") + std::strerror(errno));
+    const int erreur = errno;
+    const bool d_autres = espaces_tenus.fetch_sub(1) > 1 || espaces_deja_obtenus.load();
+    if (erreur == ENOSPC && d_autres && k < attentes_max) {
+      if (signal_note() != 0) throw interrompu();
+      std::unique_lock<std::mutex> v(fins_m);
+      fins.wait_for(v, attente);
+      continue;
+    }
+    // Refused by the system's policy, or its count of namespaces reached for good.
+    if (erreur != EPERM && erreur != EINVAL && erreur != ENOSPC && erreur != EUSERS && erreur != ENOSYS) {
+      throw lancement_impossible(std::string("clone: ") + std::strerror(erreur));
     }
     espaces_refuses.store(true);
+    break;
   }
   espaces_obtenus.store(false);
   devenir_ramasseur();

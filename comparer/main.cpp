@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +19,7 @@
 #include "bilans.h"
 #include "campagne.h"
 #include "classe.h"
+#include "dossiers.h"
 #include "enfant.h"
 #include "interruption.h"
 #include "parallele.h"
@@ -157,23 +155,10 @@ int verifier(const reglages& r, programme p) {
 // The folder that a class's programs are built in, removed when it goes.
 class atelier {
  public:
-  atelier() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modele = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/uens-comparer-classe.XXXXXX";
-    if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp " + modele + ": " + std::strerror(errno));
-    chemin_ = std::move(modele);
-  }
-  atelier(const atelier&) = delete;
-  atelier& operator=(const atelier&) = delete;
-  ~atelier() { vider(); }
-  void vider() noexcept {
-    std::error_code e;
-    std::filesystem::remove_all(chemin_, e);
-  }
-  [[nodiscard]] const std::string& chemin() const { return chemin_; }
+  [[nodiscard]] const std::string& chemin() const { return d_.chemin(); }
 
  private:
-  std::string chemin_;
+  dossier_temporaire d_{prefixe_de_la_classe};
 };
 
 // The lines of a compiler's messages shown in a report.
@@ -319,6 +304,8 @@ int main(int argc, char** argv) {
   }
   if (!sortie_ouverte) return refuser("la sortie standard est fermee : le rapport ne peut etre ecrit");
   if (!intercepter_interruptions()) return refuser("impossible d'intercepter les interruptions");
+  // A checker killed outright cannot remove its folders: the next start does.
+  (void)retirer_les_dossiers_abandonnes(dossier_des_temporaires());
   if (a.r.classe) return verifier_la_classe(a.r);
   const std::optional<std::string> chemin = trouver_programme(a.r.commande.front());
   if (!chemin) return refuser("programme introuvable ou non executable : " + a.r.commande.front());

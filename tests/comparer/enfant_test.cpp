@@ -3,6 +3,7 @@
 #include "enfant.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,15 @@ TEST(Enfant, TrouverProgramme) {
   EXPECT_EQ(trouver_programme("inexistant-de-tout-chemin"), std::nullopt);
   EXPECT_EQ(trouver_programme(""), std::nullopt);
   EXPECT_EQ(trouver_programme(fichier("enfant_lecture_seule", "", 0644)), std::nullopt);
+}
+
+// Outside namespaces the program runs as the checker's user, which could
+// otherwise read the checker's memory through /proc.
+TEST(Enfant, HorsDesEspacesLeControleurNEstPasLisible) {
+  const issue i =
+      executer(sh("echo x"), "", {.delai = 20s, .sortie_max = 100, .memoire = 64ULL << 20U, .i = isolement::groupe});
+  EXPECT_EQ(i.sortie, "x\n");
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0);
 }
 
 class SansReseau : public testing::TestWithParam<isolement> {};

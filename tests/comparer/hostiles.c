@@ -5,7 +5,9 @@
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -60,6 +62,17 @@ int main(int argc, char **argv) {
     /* Says why it has no socket, or 0 if it has one. */
     printf("%d\n", socket(AF_INET, SOCK_STREAM, 0) < 0 ? errno : 0);
     return 0;
+  }
+  if (strcmp(mode, "remplit") == 0) {
+    /* Fills its address space without reading, then aborts, as a C++ program
+     * does when new fails; never without a limit, which would fill the machine. */
+    struct rlimit l;
+    if (getrlimit(RLIMIT_AS, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return 124;
+    for (;;) {
+      char *p = malloc(1 << 20);
+      if (p == NULL) abort();
+      memset(p, 1, 1 << 20);
+    }
   }
   if (strcmp(mode, "lent") == 0 && argc > 2) {
     /* Half a second of processor time, then the program named next. */

@@ -7,7 +7,9 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,17 @@ constexpr int difference = 1;
 constexpr int refus = 2;
 
 std::string marque(const char* nom) { return std::string("uens-hostile-") + nom + "-" + std::to_string(getpid()); }
+
+// Returns: the pid of pid's parent, or -1 once it is gone.
+pid_t parent_de(int pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(f, stat);
+  // "pid (name) state ppid ...": the name ends at the last ')'.
+  const std::size_t fin_nom = stat.rfind(')');
+  if (fin_nom == std::string::npos || fin_nom + 4 >= stat.size()) return -1;
+  return static_cast<pid_t>(std::atoi(stat.c_str() + fin_nom + 4));
+}
 
 std::vector<std::string> avec_memoire(std::vector<std::string> a) {
   // An instrumented checker reserves more address space than any limit allows.
@@ -65,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
   const std::string m = marque("tue");
-  // Killed outright, the checker cannot remove its sessions' folders: they go with this test's.
   const std::filesystem::path dossier = std::filesystem::path(testing::TempDir()) / m;
   std::filesystem::create_directories(dossier);
   const std::string tmp = "TMPDIR=" + dossier.string();
@@ -79,12 +91,48 @@ TEST(Hostiles, TueParSIGKILLIlNeLaisseRien) {
     if (!prets) std::this_thread::sleep_for(10ms);
   }
   ASSERT_TRUE(prets);
-  // By its own id: a session's process between its start and its exec still
-  // bears the checker's command line.
-  ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+  int tues = 0;
+  for (const auto& [pid, ligne] : marques(m)) {
+    // Its child between clone and exec shows its command line too, but has it for parent.
+    if (ligne.starts_with(std::string(UENS_COMPARER) + '\0') && parent_de(pid) == getpid() && kill(pid, SIGKILL) == 0) {
+      ++tues;
+    }
+  }
+  ASSERT_EQ(tues, 1);
   EXPECT_EQ(p.terminer(10s), -1);
   EXPECT_EQ(restants(m), 0);
+  // Killed outright, it leaves its thread's folder; the next start removes it.
+  EXPECT_FALSE(std::filesystem::is_empty(dossier));
+  processus suivant(UENS_COMPARER,
+                    {.environnement = env.data(), .arguments = avec_memoire({"--sessions", "1", "--", ELEVE_JUSTE})});
+  EXPECT_EQ(suivant.terminer(60s), accord) << suivant.sortie() << suivant.erreurs();
+  EXPECT_TRUE(std::filesystem::is_empty(dossier));
   std::filesystem::remove_all(dossier);
+}
+
+// Returns: the report of the checker on a program that fills its memory
+// without reading, in a user namespace of the test's own where the kernel's
+// count of user namespaces is compte, which the script may leave as it is.
+std::string rapport_sur_un_remplissage(const char* compte) {
+  const std::string script =
+      std::string("[ -z ") + compte + " ] || echo " + compte + R"( >/proc/sys/user/max_user_namespaces && exec "$@")";
+  processus p("/usr/bin/unshare", {.arguments = {"-Ur", "/bin/sh", "-c", script, "sh", UENS_COMPARER, "--sessions",
+                                                 "40", "--jobs", "12", "--memoire", "32", "--", HOSTILES, "remplit"}});
+  EXPECT_EQ(p.terminer(120s), difference) << p.sortie() << p.erreurs();
+  return p.sortie();
+}
+
+// Too few namespaces for all its threads at once, the checker waits for its
+// own to end rather than run the rest of the check without them.
+TEST(Hostiles, QuiRemplitLaMemoireALeMemeRapportQuandLesEspacesManquent) {
+  // Unbounded, the program would fill the machine's memory.
+  if (UENS_SOUS_ASAN != 0) GTEST_SKIP() << "no memory limit under AddressSanitizer";
+  processus essai("/usr/bin/unshare", {.arguments = {"-Ur", "/bin/true"}});
+  if (essai.terminer(10s) != 0) GTEST_SKIP() << "no user namespace of the test's own";
+  const std::string attendu = rapport_sur_un_remplissage("");
+  EXPECT_NE(attendu.find("\nEntree la plus courte trouvee, en 1 essai : 0 ligne, 0 octet\n"), std::string::npos)
+      << attendu;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rapport_sur_un_remplissage("4"), attendu);
 }
 
 // Returns: the first two processors that this thread may use, if it may use two.

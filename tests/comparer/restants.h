@@ -3,15 +3,28 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+// Returns: the command line of the process pid, what could be read of it:
+// a process that ends meanwhile fails the read, which a stream would throw for.
+inline std::string ligne_de_commande(const char* pid) {
+  std::string ligne;
+  const int fd = open((std::string("/proc/") + pid + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ligne;
+  std::array<char, 4096> t{};
+  for (ssize_t n = 0; (n = read(fd, t.data(), t.size())) > 0;) ligne.append(t.data(), static_cast<std::size_t>(n));
+  close(fd);
+  return ligne;
+}
 
 // Returns: the processes that hold marque in their command line now, by
 // pid, each with its command line, its words ending in NUL.
@@ -22,9 +35,8 @@ inline std::vector<std::pair<int, std::string>> marques(const std::string& marqu
   while (const dirent* e = readdir(proc)) {
     const int pid = std::atoi(e->d_name);
     if (pid <= 0) continue;
-    std::ifstream f(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
-    std::string ligne{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    if (ligne.find(marque) != std::string::npos) r.emplace_back(pid, std::move(ligne));
+    const std::string ligne = ligne_de_commande(e->d_name);
+    if (ligne.find(marque) != std::string::npos) r.emplace_back(pid, ligne);
   }
   closedir(proc);
   return r;
