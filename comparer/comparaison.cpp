@@ -1,8 +1,12 @@
 #include "comparaison.h"
 
 #include <algorithm>
+#include <csignal>
+#include <string_view>
 
 namespace {
+
+constexpr int statut_du_chargeur = 127;
 
 std::size_t premier_octet_different(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
@@ -10,7 +14,20 @@ std::size_t premier_octet_different(const std::string& a, const std::string& b) 
   return static_cast<std::size_t>(pa - a.begin());
 }
 
-std::optional<genre> genre_de(const issue& attendu, const issue& obtenu) {
+// What AddressSanitizer writes for a fault that would otherwise be SIGSEGV.
+constexpr std::string_view faute_d_adresse = "AddressSanitizer: SEGV";
+
+bool rapport_d_assainisseur(const std::string& erreurs) {
+  return erreurs.find("ERROR: AddressSanitizer") != std::string::npos ||
+         erreurs.find("ERROR: LeakSanitizer") != std::string::npos ||
+         erreurs.find(": runtime error: ") != std::string::npos;
+}
+
+std::optional<genre> genre_de(const issue& attendu, const issue& obtenu, bool assainisseurs) {
+  if (assainisseurs && obtenu.f != fin::delai && obtenu.f != fin::trop_long) {
+    if (obtenu.erreurs.find(faute_d_adresse) != std::string::npos) return genre::signal;
+    if (rapport_d_assainisseur(obtenu.erreurs)) return genre::memoire;
+  }
   switch (obtenu.f) {
     case fin::delai:
       return genre::delai;
@@ -21,6 +38,9 @@ std::optional<genre> genre_de(const issue& attendu, const issue& obtenu) {
     case fin::statut:
       break;
   }
+  // What a loader that cannot map the program or find its libraries does;
+  // the reference writes its menu first.
+  if (obtenu.code == statut_du_chargeur && obtenu.sortie.empty() && !attendu.sortie.empty()) return genre::demarrage;
   if (obtenu.sortie != attendu.sortie) return genre::sortie;
   if (obtenu.code != attendu.code) return genre::statut;
   return std::nullopt;
@@ -28,10 +48,12 @@ std::optional<genre> genre_de(const issue& attendu, const issue& obtenu) {
 
 }  // namespace
 
-std::optional<ecart> comparer(const issue& attendu, const issue& obtenu) {
-  const std::optional<genre> g = genre_de(attendu, obtenu);
+std::optional<ecart> comparer(const issue& attendu, const issue& obtenu, bool assainisseurs) {
+  const std::optional<genre> g = genre_de(attendu, obtenu, assainisseurs);
   if (!g) return std::nullopt;
-  return ecart{.g = *g, .code = obtenu.code, .octet = premier_octet_different(attendu.sortie, obtenu.sortie)};
+  const bool faute = *g == genre::signal && obtenu.f != fin::signal;
+  return ecart{
+      .g = *g, .code = faute ? SIGSEGV : obtenu.code, .octet = premier_octet_different(attendu.sortie, obtenu.sortie)};
 }
 
 bool meme_facon(const ecart& a, const ecart& b) {

@@ -12,6 +12,6 @@ essai essayer(const conditions& c, std::string entree) {
   r.attendu = reference(r.entree);
   r.sortie_max = sortie_max_pour(r.attendu.sortie.size());
   r.obtenu = executer(c.p, r.entree, {.delai = c.delai, .sortie_max = r.sortie_max, .memoire = c.memoire});
-  r.e = comparer(r.attendu, r.obtenu);
+  r.e = comparer(r.attendu, r.obtenu, c.assainisseurs);
   return r;
 }

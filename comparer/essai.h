@@ -23,6 +23,7 @@ struct conditions {
   programme p;
   std::chrono::milliseconds delai{2000};
   std::uint64_t memoire = limites{}.memoire;
+  bool assainisseurs = false;  // its standard error read for a sanitizer's report
 };
 
 // Returns: the output limit for a session whose reference writes

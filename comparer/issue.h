@@ -13,5 +13,6 @@ enum class fin {
 struct issue {
   std::string sortie;  // its standard output, up to where it was stopped
   fin f = fin::statut;
-  int code = 0;  // the exit status, or the signal's number
+  int code = 0;           // the exit status, or the signal's number
+  std::string erreurs{};  // the start of its standard error
 };

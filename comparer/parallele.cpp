@@ -1,5 +1,7 @@
 #include "parallele.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -68,4 +70,10 @@ std::optional<std::size_t> premier_vrai(std::size_t n, unsigned fils, const std:
   return r.resultat();
 }
 
-unsigned fils_disponibles() { return std::max(1U, std::thread::hardware_concurrency()); }
+unsigned fils_disponibles() {
+  // The processors it may use, which taskset or a container may make fewer than the machine's.
+  cpu_set_t permis;
+  CPU_ZERO(&permis);
+  if (sched_getaffinity(0, sizeof permis, &permis) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&permis)));
+  return std::max(1U, std::thread::hardware_concurrency());
+}

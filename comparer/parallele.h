@@ -13,5 +13,5 @@
 // Returns: the lowest i below n for which vrai(i) is true, if any.
 std::optional<std::size_t> premier_vrai(std::size_t n, unsigned fils, const std::function<bool(std::size_t)>& vrai);
 
-// Returns: how many threads the machine runs at once, at least 1.
+// Returns: how many processors this process may run on at once, at least 1.
 unsigned fils_disponibles();

@@ -120,6 +120,10 @@ std::string ligne_marquee(std::string_view texte, std::size_t ligne, std::size_t
 // What the kind's line leaves unsaid: another exit status as well, or the
 // output that a program stopped from outside never wrote.
 std::string seconde_ligne(const essai& e) {
+  if (e.e->g == genre::demarrage || e.e->g == genre::memoire) {
+    return e.obtenu.erreurs.empty() ? ""
+                                    : "Sa sortie d'erreur commence par :\n" + premieres_lignes(e.obtenu.erreurs, 12);
+  }
   if (e.obtenu.f != fin::statut) return "Ce qu'il n'avait pas encore vide de ses tampons est perdu.\n";
   if (e.e->g != genre::sortie || e.obtenu.code == e.attendu.code) return "";
   return "Il finit aussi avec le statut " + std::to_string(e.obtenu.code) + ", la reference avec le statut " +
@@ -138,6 +142,11 @@ std::string quoi(const constat& c) {
              " ; il est arrete.";
     case genre::signal:
       return "le programme est tue par le signal " + nom_du_signal(d.code) + ".";
+    case genre::demarrage:
+      return "le programme ne demarre pas : il finit avec le statut 127 sans rien ecrire, comme quand son "
+             "chargeur echoue.";
+    case genre::memoire:
+      return "un assainisseur signale une erreur de memoire ou de calcul.";
     case genre::sortie:
       return "le programme ecrit autre chose que la reference.";
     case genre::statut:
@@ -291,13 +300,26 @@ std::string en_secondes(std::chrono::milliseconds d) {
 
 std::string en_tete(std::uint64_t graine, std::uint64_t sessions, const std::vector<std::string>& commande,
                     std::chrono::milliseconds delai, unsigned a_la_fois) {
-  return "Graine " + std::to_string(graine) + " : " + std::to_string(sessions) + " sessions de " +
-         pour_le_shell(commande) + ", " + en_secondes(delai) + " au plus chacune, " + std::to_string(a_la_fois) +
-         " a la fois.\n";
+  std::string programme = pour_le_shell({commande.front()});
+  if (commande.size() > 1) {
+    programme += " (arguments : " + pour_le_shell({commande.begin() + 1, commande.end()}) + ")";
+  }
+  return "Graine " + std::to_string(graine) + " : " + pluriel(sessions, "session") + " de " + programme + ", " +
+         en_secondes(delai) + " au plus chacune, " + std::to_string(a_la_fois) + " a la fois.\n";
 }
 
-std::string accord(std::uint64_t sessions) {
-  return "Aucune difference en " + std::to_string(sessions) + " sessions.\n";
+std::string accord(std::uint64_t sessions) { return "Aucune difference en " + pluriel(sessions, "session") + ".\n"; }
+
+std::string premieres_lignes(std::string_view texte, std::size_t n) {
+  std::string r;
+  for (std::size_t i = 0, k = 0; i < texte.size() && k < n; ++k) {
+    const std::size_t fin = fin_de_ligne(texte, i);
+    std::string l = visible(texte.substr(i, fin - i - (texte[fin - 1] == '\n' ? 1 : 0)));
+    if (l.size() > largeur_contexte) l = l.substr(0, largeur_contexte) + "...";
+    r += "  " + l + "\n";
+    i = fin;
+  }
+  return r;
 }
 
 std::string rapport(const constat& c) {

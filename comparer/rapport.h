@@ -65,7 +65,11 @@ struct constat {
   essai e;                             // the run on the shortest input
 };
 
-// Returns: the first line: the seed, how many sessions of what, how.
+// Returns: the first n lines of texte, each indented and made visible.
+std::string premieres_lignes(std::string_view texte, std::size_t n);
+
+// Returns: the first line: the seed, how many sessions of which program,
+// with which arguments, how.
 std::string en_tete(std::uint64_t graine, std::uint64_t sessions, const std::vector<std::string>& commande,
                     std::chrono::milliseconds delai, unsigned a_la_fois);
 

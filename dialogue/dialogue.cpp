@@ -122,13 +122,14 @@ void dialogue::commande(int choix) {
       break;
     }
     case 'e':
-      combiner("\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", unio);
+      combiner("\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", algebre_.unio);
       break;
     case 'f':
-      combiner("\nSecond ensemble pour l'intersection : ", "Intersection de l'ensemble courant avec :\n", inter);
+      combiner("\nSecond ensemble pour l'intersection : ", "Intersection de l'ensemble courant avec :\n",
+               algebre_.inter);
       break;
     case 'g':
-      combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", diff);
+      combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", algebre_.diff);
       break;
     case 'h':
       e_.remplacer(ensnouv());
@@ -137,7 +138,7 @@ void dialogue::commande(int choix) {
       e_.remplacer(ref());
       break;
     case 'j':
-      e_.remplacer(comp(e_.tete()));
+      e_.remplacer(algebre_.comp(e_.tete()));
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");

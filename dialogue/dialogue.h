@@ -9,9 +9,23 @@
 #include "ens_dch.h"
 #include "ensemble_courant.h"
 
+// The operations that e, f, g and j carry out, each as the library declares
+// its own, so that a front end may set other algorithms for the same results.
+struct algebre {
+  ens (*unio)(const maillon*, const maillon*);
+  ens (*inter)(const maillon*, const maillon*);
+  ens (*diff)(const maillon*, const maillon*);
+  ens (*comp)(const maillon*);
+};
+
+// The library's own: what the console program runs.
+inline constexpr algebre algebre_bibliotheque{::unio, ::inter, ::diff, ::comp};
+
 class dialogue {
  public:
-  dialogue(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+  // Requires: a outlives the dialogue; it is read at every command.
+  dialogue(std::istream& in, std::ostream& out, const algebre& a = algebre_bibliotheque)
+      : in_(in), out_(out), algebre_(a) {}
   dialogue(const dialogue&) = delete;
   dialogue& operator=(const dialogue&) = delete;
 
@@ -43,6 +57,7 @@ class dialogue {
 
   std::istream& in_;
   std::ostream& out_;
+  const algebre& algebre_;
   ensemble_courant e_;
   // garde, not ensemble: it takes over the ring lirens made without the walk
   // that ensemble's count costs, and nothing here copies a set.

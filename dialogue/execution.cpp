@@ -63,9 +63,9 @@ void montrer(const dialogue& d, std::ostream& out, spectateur* s) {
 
 }  // namespace
 
-bilan derouler(std::istream& in, std::ostream& out, spectateur* s) {
+bilan derouler(std::istream& in, std::ostream& out, spectateur* s, const algebre& a) {
   try {
-    dialogue d(in, out);
+    dialogue d(in, out, a);
     d.aff_menu();
     montrer(d, out, s);
     while (out && d.etape()) montrer(d, out, s);
@@ -85,7 +85,7 @@ int lancer(const frontal& f) {
     std::ostream out(&sortie);
     entree_tamponnee entree(f.entree, out, f.tampon_entree);
     std::istream in(&entree);
-    statut = conclure(derouler(in, out, f.s), sortie, entree, f.erreurs);
+    statut = conclure(derouler(in, out, f.s, *f.operations), sortie, entree, f.erreurs);
   }
   rendre_secours();
   return statut;

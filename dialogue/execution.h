@@ -31,8 +31,9 @@ class spectateur {
 
 // Effects: runs the dialogue: the first screen, then one step a choice,
 // until q, the end of the input or a failed write; out is flushed at the
-// end, whatever ended the run, and after every screen when s is given.
-bilan derouler(std::istream& in, std::ostream& out, spectateur* s = nullptr);
+// end, whatever ended the run, and after every screen when s is given; its
+// set operations are a's.
+bilan derouler(std::istream& in, std::ostream& out, spectateur* s = nullptr, const algebre& a = algebre_bibliotheque);
 
 // What a front end gives the program.
 struct frontal {
@@ -43,6 +44,7 @@ struct frontal {
   std::span<char> tampon_sortie;
   std::size_t secours;  // bytes held back to report running out of memory
   spectateur* s = nullptr;
+  const algebre* operations = &algebre_bibliotheque;  // read at every e, f, g and j
 };
 
 // Effects: runs the whole program over f: holds memory back, runs the

@@ -323,6 +323,7 @@ TEST_P(AuHasard, MemesAnneauxQueLaReference) {
 INSTANTIATE_TEST_SUITE_P(Cas, AuHasard,
                          testing::Values(cas_hasard{"petits_distincts", 20, 20, 50, true},
                                          cas_hasard{"petits_repetes", 20, 20, 10, false},
+                                         cas_hasard{"repetes_aux_bornes_de_la_reference", 80, 30, 52, false},
                                          cas_hasard{"moyens_distincts", 3000, 3000, 6000, true},
                                          cas_hasard{"moyens_repetes", 3000, 3000, 2000, false},
                                          cas_hasard{"grand_et_petit_distincts", 65535, 60, 65536, true},

@@ -9,7 +9,7 @@ import { activer } from './boutons.js';
 const ELEMENTS = {
   boite: 'pas', debut: 'pas-debut', groupePrecedent: 'pas-groupe-precedent', precedent: 'pas-precedent',
   lecture: 'pas-lecture', suivant: 'pas-suivant', groupeSuivant: 'pas-groupe-suivant', fin: 'pas-fin',
-  vitesse: 'pas-vitesse', phrase: 'pas-phrase', groupe: 'pas-groupe',
+  vitesse: 'pas-vitesse', phrase: 'pas-phrase', groupe: 'pas-groupe', lectures: 'pas-lectures',
 };
 
 export class controlePas {
@@ -18,6 +18,7 @@ export class controlePas {
     this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
     this.redessiner = redessiner;
     this.modele = null;
+    this.source = null;  // the screen's steps, reads included; modele is what is shown of them
     this.k = 0;
     this.adresses = false;
     this.minuterie = null;
@@ -33,6 +34,13 @@ export class controlePas {
     this.el.vitesse.addEventListener('change', () => {
       if (this.minuterie) this.jouer();
     });
+    // The steps with or without the reads and tests, from the end again.
+    this.el.lectures.addEventListener('change', () => {
+      const source = this.source;
+      this.source = null;
+      this.montrer(source, this.adresses);
+      this.redessiner();
+    });
   }
 
   get total() {
@@ -44,10 +52,11 @@ export class controlePas {
   // control is said once a frame, however many screens come in it.
   montrer(modele, adresses) {
     this.adresses = adresses;
-    if (modele !== this.modele) {
+    if (modele !== this.source) {
       clearInterval(this.minuterie);
       this.minuterie = null;
-      this.modele = modele;
+      this.source = modele;
+      this.modele = modele && !this.el.lectures.checked ? modele.ecritures() : modele;
       this.k = this.total;
     }
     if (this.prevu) return;
@@ -119,9 +128,11 @@ export class controlePas {
     activer([['debut', avant], ['groupePrecedent', avant], ['precedent', avant], ['lecture', offert],
       ['suivant', apres], ['groupeSuivant', apres], ['fin', apres]].map(([nom, oui]) => [this.el[nom], oui]));
     this.el.vitesse.disabled = !offert;
+    this.el.lectures.disabled = !(m?.offert && this.source.total);  // with the reads, if the writes are none
     this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
     this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
     this.el.phrase.textContent = this.phrase();
+    this.el.phrase.dataset.sorte = offert && m.lecture(this.k) ? 'lecture' : 'ecriture';
     const i = offert ? m.groupeDu(this.k) : -1;
     this.el.groupe.textContent = i < 0 ? '' : `Groupe ${i + 1} sur ${m.groupes.length} : ${m.groupes[i].texte}.`;
   }

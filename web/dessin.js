@@ -46,8 +46,8 @@ export function element(nom, attributs, parent) {
 
 // Each text's font size and anchor by its class, as dessin.css and pas.css
 // set them, so that the picture can be sized to its texts without a layout.
-const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, pendant: 11, 'mot-ecrit': 10, reste: 11,
-  compact: 12 };
+const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, pendant: 11, 'mot-ecrit': 10, 'mot-lu': 10,
+  reste: 11, compact: 12 };
 const ANCRES = { nom: 'end', compact: 'start' };
 const CHASSE = { compact: 0.55 };  // a character's width for its size: sans-serif, else monospace
 
@@ -206,12 +206,17 @@ function maillon(parent, p, place, noeud, options) {
   if (noeud.ancienneTete) classes.push('ancienne-tete');
   if (noeud.cree) classes.push('cree');
   if (noeud.valEcrite) classes.push('val-ecrite');
-  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-adresse': noeud.adr }, parent);
+  if (noeud.lu || noeud.teste) classes.push('lu');  // read by the step shown, or its value tested
+  const lu = noeud.lu ?? (noeud.teste ? 'val' : undefined);
+  const g = element('g', { class: classes.join(' '), 'data-val': noeud.val, 'data-adresse': noeud.adr,
+    ...(lu ? { 'data-lu': lu } : {}) }, parent);
   const [x, y] = [p.x(place), p.y(place)];
   element('title', {}, g).textContent =
     `maillon ${hex(noeud.adr)} : prec ${hex(noeud.prec)}, val ${noeud.val}, suiv ${hex(noeud.suiv)}`;
   if (options.adresses) texte(g, x + p.l / 2, y - 14, 'adresse', hex(noeud.adr));
   element('rect', { x, y, width: p.l, height: H, rx: 3, class: 'boite' }, g);
+  // Named by a word, as a write is, so that colour is never all that tells it.
+  if (lu) texte(g, x + p.l / 2, y - 5, 'mot-lu', noeud.teste ? 'testé' : `lu : ${lu}`);
   if (options.adresses) champs(g, x, y, p.l, noeud);
   else texte(g, x + L / 2, y + H / 2, 'val', String(noeud.val));
   if (noeud.nouveau) element('circle', { cx: x + p.l - 1, cy: y + 1, r: 4.5, class: 'marque' }, g);

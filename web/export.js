@@ -45,6 +45,8 @@ const STYLE = `
 .anneau .lien.ecrit .pointe, .anneau .poignee.ecrit .vers-tete .pointe { fill: #6a1b9a; }
 .anneau .mot-ecrit { font-family: sans-serif; font-size: 10px; font-weight: bold; fill: #6a1b9a; }
 .anneau .maillon.cree .boite, .anneau .maillon.val-ecrite .boite { stroke: #6a1b9a; stroke-width: 3; }
+.anneau .maillon.lu .boite { stroke: #00695c; stroke-width: 3; stroke-dasharray: 5 2; }
+.anneau .mot-lu { font-family: sans-serif; font-size: 10px; font-weight: bold; fill: #00695c; }
 .anneau .libere { opacity: 0.7; }
 .anneau .libere .boite { fill: none; stroke: #555; stroke-dasharray: 3 2; }
 .anneau .poignee .pendant { font-size: 11px; }

@@ -12,8 +12,8 @@ import { enregistrerSvg, enregistrerPng } from './export.js';
 import { suivi } from './pas.js';
 import { controlePas } from './controle-pas.js';
 
-// What the step shown has written, which the frame scrolls to.
-const ECRIT = '.lien.ecrit, .maillon.cree, .maillon.val-ecrite, .libere, .poignee.ecrit';
+// What the step shown has written or read, which the frame scrolls to.
+const ECRIT = '.lien.ecrit, .maillon.cree, .maillon.val-ecrite, .libere, .poignee.ecrit, .maillon.lu';
 const GARDES = 1000;  // screens kept: the oldest go first, so that a long script cannot fill the memory
 const ECHELLE_OPERANDE = 0.8;  // its values still 10 px high; too small for its addresses
 const PART_DESSIN = 10;  // while a script runs, drawing takes no more than a tenth of the time

@@ -12,6 +12,7 @@ import { texte } from './octets.js';
 import { annonceur } from './annonce.js';
 import { arret } from './arret.js';
 import { releve } from './pas.js';
+import { choixAlgorithme } from './algorithme.js';
 
 const LIGNES_MAX = 36;
 const COLONNES_MAX = 80;
@@ -53,6 +54,8 @@ const pied = document.getElementById('etat');
 const annonces = new annonceur(document.getElementById('annonce'));
 const arreter = document.getElementById('arreter');
 const arretScript = new arret(arreter, () => terminal.focus());
+const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
+  document.querySelector('[data-comparaison-pas]'));
 
 // The terminal as wide as its box, 80 columns at most, and short enough that
 // its last line, where the prompt is, stays in the window.
@@ -176,10 +179,14 @@ async function demarrer(script) {
           return 0;
         }
       },
-      uensPas: garde((adresseNoeud, champ, avant, apres) => pas.ajouter(adresseNoeud, champ, avant, apres)),
+      uensPas: garde((adresseNoeud, champ, avant, apres, pile) =>
+        pas.ajouter(adresseNoeud, champ, avant, apres, pile)),
+      uensCadre: garde((numero, fonction, fichier) => pas.nommer(numero, fonction, fichier)),
+      uensOmises: garde((n) => pas.omettre(n)),
       uensEcran: garde(() => {
         const mots = pas.prendre();
         if (vue()) ecrans.ecran(module, mots);
+        if (vue()) algorithmes.ecran(module, mots.length / 4);
       }),
       uensFin: garde((statut) => {
         s.entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
@@ -199,6 +206,7 @@ async function demarrer(script) {
     return;
   }
   if (!vue()) return;
+  algorithmes.brancher(module);
   etat('Le programme tourne.');
   if (script) {
     s.entree.charger(script);

@@ -6,41 +6,122 @@
 import { PLEIN, hex } from './memoire.js';
 
 // The library's numbering of what a step did; 'e' is the program's handle
-// of the current set changing.
-export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e'];
+// of the current set changing, 'lit' a walk's read of a node's field and
+// 'teste' a membership test's outcome.
+export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e', 'lit', 'teste'];
 
-// The steps as they come, four words each, in a buffer that doubles when full.
-export class releve {
+// The fields that a read reads, by the library's numbering.
+const LUS = ['prec', 'suiv', 'val'];
+
+const lecture = (champ) => champ === 'lit' || champ === 'teste';
+
+// Words in a buffer that doubles when full.
+class mots {
   constructor() {
     this.mots = new Uint32Array(1024);
     this.n = 0;
   }
 
-  ajouter(adresse, champ, avant, apres) {
-    if (this.n + 4 > this.mots.length) {
-      const plus = new Uint32Array(this.mots.length * 2);
-      plus.set(this.mots);
-      this.mots = plus;
-    }
-    const m = this.mots;
-    m[this.n] = adresse;
-    m[this.n + 1] = champ;
-    m[this.n + 2] = avant;
-    m[this.n + 3] = apres;
-    this.n += 4;
+  place(n) {
+    if (this.n + n <= this.mots.length) return;
+    const plus = new Uint32Array(Math.max(this.mots.length * 2, this.n + n));
+    plus.set(this.mots);
+    this.mots = plus;
   }
 
-  // Returns: the steps since the last call, which it forgets.
+  // Returns: the words kept, which it forgets.
   prendre() {
-    const mots = this.mots.slice(0, this.n);
+    const pris = this.mots.slice(0, this.n);
     this.n = 0;
     if (this.mots.length > 1 << 16) this.mots = new Uint32Array(1024);  // a long command's room given back
-    return mots;
+    return pris;
+  }
+}
+
+// The steps as they come, four words each, and the frames of each: its
+// number of frames, then each frame's number and line, outermost first. A
+// frame's function and file are told once, by its number.
+export class releve {
+  constructor() {
+    this.pas = new mots();
+    this.piles = new mots();
+    this.debuts = [];
+    this.cadres = [];
+    this.omises = 0;
+  }
+
+  ajouter(adresse, champ, avant, apres, pile = new Uint32Array(0)) {
+    this.pas.place(4);
+    const m = this.pas.mots;
+    const n = this.pas.n;
+    m[n] = adresse;
+    m[n + 1] = champ;
+    m[n + 2] = avant;
+    m[n + 3] = apres;
+    this.pas.n += 4;
+    this.debuts.push(this.piles.n);
+    this.piles.place(pile.length + 1);
+    this.piles.mots[this.piles.n] = pile.length / 2;
+    this.piles.mots.set(pile, this.piles.n + 1);
+    this.piles.n += pile.length + 1;
+  }
+
+  nommer(numero, fonction, fichier) {
+    this.cadres[numero] = { fonction, fichier };
+  }
+
+  // The reads and tests that the program counted and did not hand over.
+  omettre(n) {
+    this.omises += n;
+  }
+
+  // Returns: the steps since the last call, which it forgets, four words
+  // each; their frames ride with them, so that what hands the words on
+  // hands those on too: piles { mots, debuts (each step's first word in
+  // mots), cadres (function and file by number), omises }.
+  prendre() {
+    const pris = this.pas.prendre();
+    pris.piles = { mots: this.piles.prendre(), debuts: Uint32Array.from(this.debuts), cadres: this.cadres,
+      omises: this.omises };
+    this.debuts = [];
+    this.omises = 0;
+    return pris;
   }
 }
 
 const pasDe = (mots, j) => ({ adresse: mots[4 * j], champ: CHAMPS[mots[4 * j + 1]], avant: mots[4 * j + 2],
   apres: mots[4 * j + 3] });
+
+// Returns: step j's frames, outermost first, { fonction, fichier, ligne }.
+function pileDe(piles, j) {
+  if (!piles || j >= piles.debuts.length) return [];
+  const debut = piles.debuts[j];
+  const n = piles.mots[debut];
+  return Array.from({ length: n }, (_, i) => {
+    const nom = piles.cadres[piles.mots[debut + 1 + 2 * i]];
+    return { fonction: nom?.fonction ?? '?', fichier: nom?.fichier ?? '?', ligne: piles.mots[debut + 2 + 2 * i] };
+  });
+}
+
+// Returns: step j as the page's tests read it: a read says which field it
+// read (lu) and what it found (valeur); a test the value it looked for
+// (valeur) and whether the set holds it (resultat).
+function pasEntier(mots, piles, j) {
+  const p = { ...pasDe(mots, j), pile: pileDe(piles, j) };
+  if (p.champ === 'lit') Object.assign(p, { lu: LUS[p.avant], valeur: p.apres });
+  else if (p.champ === 'teste') Object.assign(p, { valeur: p.avant, resultat: p.apres !== 0 });
+  return p;
+}
+
+// Returns: the words and frames of the writes alone.
+function ecrituresDe(mots, piles) {
+  const garde = [];
+  for (let j = 0; j < mots.length / 4; ++j) if (!lecture(CHAMPS[mots[4 * j + 1]])) garde.push(j);
+  const m = new Uint32Array(4 * garde.length);
+  garde.forEach((j, i) => m.set(mots.subarray(4 * j, 4 * j + 4), 4 * i));
+  if (piles) m.piles = { ...piles, debuts: Uint32Array.from(garde, (j) => piles.debuts[j]) };
+  return m;
+}
 
 // A node as memory holds it; a field not yet written is null.
 const vierge = () => ({ prec: null, val: null, suiv: null });
@@ -52,7 +133,7 @@ function liberesEnsuite(mots, total) {
   const finDe = new Map();
   for (let j = total - 1; j >= 0; --j) {
     const p = pasDe(mots, j);
-    if (p.champ === 'e') continue;
+    if (p.champ === 'e' || lecture(p.champ)) continue;
     if (p.champ === 'libere') finDe.set(p.adresse, true);
     libere[j] = finDe.get(p.adresse) ? 1 : 0;
     if (p.champ === 'cree') finDe.delete(p.adresse);
@@ -72,19 +153,43 @@ function roles(mots, { operande, ancienOperande }) {
   for (let j = 0; j < total; ++j) {
     const p = pasDe(mots, j);
     if (p.champ === 'cree') faits.add(p.adresse);
-    if (p.champ === 'e') r[j] = 'e';
+    if (lecture(p.champ)) r[j] = null;
+    else if (p.champ === 'e') r[j] = 'e';
     else if (!libere[j]) r[j] = operande.has(p.adresse) ? 'operande' : 'anneau';
     else if (faits.has(p.adresse)) r[j] = 'libere';
     else r[j] = ancienOperande.has(p.adresse) ? 'libere-operande' : 'libere-avant';
     if (p.champ === 'libere') faits.delete(p.adresse);
   }
+  return rolesDesLectures(r);
+}
+
+// Each read and test in the group of the write before it, or failing that
+// (the first steps, or after the handle's change) of the write after it; a
+// walk between two handles' changes, or of a command that writes nothing, is
+// a group of its own.
+function rolesDesLectures(r) {
+  for (let j = 0; j < r.length; ++j) {
+    if (r[j] !== null) continue;
+    let fin = j;
+    while (fin < r.length && r[fin] === null) ++fin;
+    const [avant, apres] = [r[j - 1], r[fin]];
+    const role = avant && avant !== 'e' ? avant : (apres && apres !== 'e' ? apres : 'parcours');
+    r.fill(role, j, fin);
+    j = fin - 1;
+  }
   return r;
 }
+
+const compte = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
 
 const maillons = (n) => `${n} maillon${n > 1 ? 's' : ''}`;
 
 // The words for a group of steps, from what they did.
 function titreDeGroupe(g, { tailleApres, tailleAvant }) {
+  if (g.role === 'parcours') {
+    return `parcours : ${[g.lectures && compte(g.lectures, 'lecture'), g.tests && compte(g.tests, 'test')]
+      .filter(Boolean).join(', ')}`;
+  }
   if (g.role === 'operande') return `lecture du second ensemble : ${maillons(g.faits)}`;
   if (g.role === 'anneau') {
     if (g.faits > 0 && g.faits === tailleApres) return `construction du nouvel ensemble : ${maillons(g.faits)}`;
@@ -115,11 +220,13 @@ export function grouper(mots, contexte) {
     const p = pasDe(mots, j);
     let g = groupes[groupes.length - 1];
     if (!g || g.role !== r[j] || r[j] === 'e') {
-      g = { role: r[j], debut: j, fin: j, faits: 0, ecritures: 0, liberes: 0 };
+      g = { role: r[j], debut: j, fin: j, faits: 0, ecritures: 0, liberes: 0, lectures: 0, tests: 0 };
       groupes.push(g);
     }
     g.fin = j + 1;
-    if (p.champ === 'cree') ++g.faits;
+    if (p.champ === 'lit') ++g.lectures;
+    else if (p.champ === 'teste') ++g.tests;
+    else if (p.champ === 'cree') ++g.faits;
     else if (p.champ === 'libere') ++g.liberes;
     else ++g.ecritures;
   }
@@ -147,6 +254,9 @@ export class deroule {
     this.total = mots.length / 4;
     this.offert = avant.noeuds !== null && apres.noeuds !== null;
     this.mots = mots;
+    this.piles = mots.piles ?? null;
+    this.omises = this.piles?.omises ?? 0;
+    this.contexte = { avant, apres, operande, ancienOperande, premier };
     this.avant = avant;
     this.apres = apres;
     this.operandes = { operande, ancienOperande };
@@ -176,13 +286,28 @@ export class deroule {
   oublier() {
     if (this.offert) return;
     this.parGroupes = this.groupes;  // what the sentence still says of them
+    const ecritures = this.ecritures();
+    if (ecritures !== this) ecritures.oublier();
     this.mots = null;
+    this.piles = null;
   }
 
-  // Returns: the steps, in order, as the page's tests read them.
+  // Returns: the same command's writes alone, made at the first need (this
+  // one when it has no read).
+  ecritures() {
+    if (!this.sansLectures) {
+      const mots = ecrituresDe(this.mots, this.piles);
+      this.sansLectures = mots.length === this.mots.length ? this : new deroule(mots, this.contexte);
+      this.sansLectures.sansLectures = this.sansLectures;
+    }
+    return this.sansLectures;
+  }
+
+  // Returns: the steps, in order, as the page's tests read them, each with
+  // its frames (pile).
   pas() {
     if (!this.mots) return [];
-    return Array.from({ length: this.total }, (_, j) => pasDe(this.mots, j));
+    return Array.from({ length: this.total }, (_, j) => pasEntier(this.mots, this.piles, j));
   }
 
   // Returns: memory after the first k steps, { noeuds (address -> fields,
@@ -205,7 +330,7 @@ export class deroule {
         valeurs.delete(p.adresse);  // another node, at the address of one released
         crees.add(p.adresse);
       } else if (p.champ === 'libere') libere = noeuds.delete(p.adresse) ? p.adresse : 0;
-      else {
+      else if (!lecture(p.champ)) {
         if (!noeuds.has(p.adresse)) noeuds.set(p.adresse, vierge());
         noeuds.get(p.adresse)[p.champ] = p.apres;
         if (p.champ === 'val') valeurs.set(p.adresse, p.apres);
@@ -251,7 +376,8 @@ export class deroule {
       dessines.push({ i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
         val: f.val ?? '?', tete: adr === tete, nouveau: !adresses(this.avant).has(adr), ancienneTete: false,
         ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
-        valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree' });
+        valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree',
+        lu: ici && dernier.champ === 'lit' ? LUS[dernier.avant] : null, teste: ici && dernier.champ === 'teste' });
     }
     const fantomes = this.index.has(libere)
       ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
@@ -283,12 +409,30 @@ export class deroule {
       const qui = double ? (fait ? 'nouveau ' : 'ancien ') : '';
       return `${qui}maillon ${val}${ensemble}${adresse}`;
     };
+    if (p.champ === 'lit') {
+      const lu = LUS[p.avant];
+      return `${debut}${this.fonction(j)} lit ${nom(p.adresse)} : ${lu} = ${lu === 'val' ? p.apres : nom(p.apres)}`;
+    }
+    if (p.champ === 'teste') {
+      const de = p.adresse ? ` (de ${nom(p.adresse)})` : '';
+      return `${debut}${this.fonction(j)} : ${p.avant}${de} est-il dans l'ensemble ? ${p.apres ? 'oui' : 'non'}`;
+    }
     if (p.champ === 'e') return `${debut}e ← ${nom(p.apres)} (était ${nom(p.avant)})`;
     if (p.champ === 'cree') return `${debut}${nom(p.adresse)} est créé, ses champs encore vides`;
     if (p.champ === 'libere') return `${debut}${nom(p.adresse)} est libéré`;
     const ecrit = (v) => (p.champ === 'val' ? String(v) : nom(v));
     const etait = this.champVide(j) ? 'vide' : ecrit(p.avant);
     return `${debut}${nom(p.adresse)}, ${p.champ} ← ${ecrit(p.apres)} (était ${etait})`;
+  }
+
+  // Returns: the function that made step j, its innermost frame's.
+  fonction(j) {
+    return pileDe(this.piles, j).at(-1)?.fonction ?? 'la bibliothèque';
+  }
+
+  // Whether step k (1 to total) read rather than wrote.
+  lecture(k) {
+    return k > 0 && lecture(pasDe(this.mots, k - 1).champ);
   }
 
   // The words for the second set that the node at adresse belongs to, if it
@@ -355,7 +499,9 @@ export class suivi {
 // The sentence that a command's steps are summed up in, for a ring too long
 // to show them on.
 export function bilan(d) {
-  if (d.total === 0) return 'La commande n\'a rien écrit dans les anneaux.';
+  const plus = d.omises > 1 ? 'lectures ou tests' : 'lecture ou test';
+  const omises = d.omises ? ` (et ${d.omises} ${plus} de plus, comptés sans être gardés)` : '';
+  if (d.total === 0) return `La commande n'a rien écrit dans les anneaux${omises}.`;
   const groupes = d.groupes.filter((g) => g.texte !== 'e change').map((g) => g.texte);
-  return `${d.total} pas${groupes.length ? ` : ${groupes.join(' ; ')}` : ''}.`;
+  return `${d.total} pas${omises}${groupes.length ? ` : ${groupes.join(' ; ')}` : ''}.`;
 }

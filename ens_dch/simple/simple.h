@@ -1,6 +1,8 @@
 // The plain set algebra, built only on ins, app and supp and the forward
 // walk, one membership walk for each value: the reference whose rings the
-// library's own operations must give node for node.
+// library's own operations must give node for node. unio, inter, diff and
+// comp take and return what the library's do, so that the dialogue can run
+// them in their place.
 #pragma once
 
 #include <algorithm>
@@ -43,8 +45,10 @@ inline ens comp(const maillon* a) {
   return simple::diff(r.s, a);
 }
 
+// Not std::ranges: the web build's standard library has no ranges yet.
 inline bool inclu(const maillon* a, const maillon* b) {
-  return std::ranges::all_of(ens_dch::avant(b), [a](std::uint16_t v) { return app(a, v); });
+  const ens_dch::avant valeurs(b);
+  return std::all_of(valeurs.begin(), valeurs.end(), [a](std::uint16_t v) { return app(a, v); });
 }
 
 inline bool eg(const maillon* a, const maillon* b) { return simple::inclu(a, b) && simple::inclu(b, a); }

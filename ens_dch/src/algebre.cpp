@@ -34,6 +34,7 @@
 #include "anneau.h"
 #include "carte.h"
 #include "ens_dch.h"
+#include "ens_dch_trace.h"
 #include "fil.h"
 
 using anneau::parcourir;
@@ -70,6 +71,7 @@ class effacement {
   effacement(const effacement&) = delete;
   effacement& operator=(const effacement&) = delete;
   ~effacement() {
+    ENS_DCH_CADRE(~effacement);
     std::size_t restants = seuil_effacement;
     auto effacer = [&](const maillon* n) {
       c_.effacer(n->val);
@@ -91,31 +93,35 @@ class effacement {
 class marques_a_la_demande {
  public:
   // Requires: c is clear. Effects: marks depart's value.
-  marques_a_la_demande(carte& c, const maillon* depart) noexcept : c_(c), depart_(depart), prochain_(depart->suiv) {
-    c_.marquer(depart->val);
+  marques_a_la_demande(carte& c, const maillon* depart ENS_DCH_APPELANT) noexcept
+      : c_(c), depart_(depart), prochain_(depart->suiv) {
+    ENS_DCH_CADRE_APPELE(marques_a_la_demande);
+    c_.marquer(ENS_DCH_LIRE(depart, val));
   }
   marques_a_la_demande(const marques_a_la_demande&) = delete;
   marques_a_la_demande& operator=(const marques_a_la_demande&) = delete;
   ~marques_a_la_demande() {
+    ENS_DCH_CADRE(~marques_a_la_demande);
     if (marques_ > seuil_effacement) {
       c_.vider();
       return;
     }
     const maillon* n = depart_;
     do {
-      c_.effacer(n->val);
-      n = n->suiv;
+      c_.effacer(ENS_DCH_LIRE(n, val));
+      n = ENS_DCH_LIRE(n, suiv);
     } while (n != prochain_);
   }
 
   // Returns: whether the ring holds v.
-  bool tient(std::uint16_t v) noexcept {
+  bool tient(std::uint16_t v ENS_DCH_APPELANT) noexcept {
+    ENS_DCH_CADRE_APPELE(tient);
     if (c_.tient(v)) return true;
     while (prochain_ != depart_) {
-      const std::uint16_t w = prochain_->val;
+      const std::uint16_t w = ENS_DCH_LIRE(prochain_, val);
       c_.marquer(w);
       ++marques_;
-      prochain_ = prochain_->suiv;
+      prochain_ = ENS_DCH_LIRE(prochain_, suiv);
       if (w == v) return true;
     }
     return false;
@@ -129,17 +135,25 @@ class marques_a_la_demande {
 };
 
 // Effects: marks the values of s in c. Returns: whether s holds no value twice.
-bool marquer(carte& c, const maillon* s) noexcept {
+bool marquer(carte& c, const maillon* s ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(marquer);
   bool distincts = true;
-  parcourir(s, [&](const maillon* n) { distincts = c.marquer(n->val) && distincts; });
+  parcourir(s, [&](const maillon* n) {
+    ENS_DCH_CADRE(marquer);
+    distincts = c.marquer(ENS_DCH_LIRE(n, val)) && distincts;
+  });
   return distincts;
 }
 
 // Returns: a new ring holding the values of a in forward order, so that it
 // displays them in the reverse of a's display order.
-ens copie(const maillon* a) {
+ens copie(const maillon* a ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(copie);
   garde c;
-  parcourir(a, [&c](const maillon* n) { c.s = ins(c.s, n->val); });
+  parcourir(a, [&c](const maillon* n) {
+    ENS_DCH_CADRE(copie);
+    c.s = ENS_DCH_APPEL(ins(c.s, ENS_DCH_LIRE(n, val)));
+  });
   return c.lacher();
 }
 
@@ -176,7 +190,8 @@ class suivants {
 // holds b's values. Effects: uses pris, which must be clear, and may leave
 // values of b marked in it.
 template <class Source>
-std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans_b, carte& pris) {
+std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans_b, carte& pris ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(retrancher);
   garde c;
   // For each node that b's values may take, the copy's head when it came:
   // the last node kept before it in the source, the node after it in the
@@ -184,19 +199,21 @@ std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans
   suivants tetes;
   bool distincts = true;
   source([&](std::uint16_t v) {
-    if (!dans_b.tient(v)) {
-      c.s = ins(c.s, v);
+    ENS_DCH_CADRE(retrancher);
+    if (!ENS_DCH_TESTE(nullptr, v, dans_b.tient(v))) {
+      c.s = ENS_DCH_APPEL(ins(c.s, v));
     } else {
       distincts = pris.marquer(v);
       if (distincts) tetes.ajouter(v, c.s);
     }
     return distincts;
   });
-  if (!distincts) return std::nullopt;
+  if (!distincts) return ENS_DCH_APPEL(std::nullopt);  // the copy released, by garde's detr
   // Only the first occurrence of a value in b finds a node to take.
   std::optional<std::uint16_t> dernier;
   parcourir(b, [&](const maillon* n) {
-    if (pris.tient(n->val)) {
+    ENS_DCH_CADRE(retrancher);
+    if (pris.tient(ENS_DCH_LIRE(n, val))) {
       pris.effacer(n->val);
       dernier = n->val;
     }
@@ -216,8 +233,8 @@ std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans
     });
     tete = nullptr;
     if (k > 0) {
-      ens n = r->prec;
-      while (--k > 0) n = n->prec;
+      ens n = ENS_DCH_LIRE(r, prec);
+      while (--k > 0) n = ENS_DCH_LIRE(n, prec);
       tete = n;
     }
   }
@@ -227,13 +244,14 @@ std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans
 // Effects: calls f(node) for each node of s in the forward order of its
 // copy: from s->prec along prec.
 template <class F>
-void parcourir_copie(const maillon* s, F f) {
+void parcourir_copie(const maillon* s, F f ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(parcourir_copie);
   if (s == nullptr) return;
-  const maillon* fin = s->prec;
+  const maillon* fin = ENS_DCH_LIRE(s, prec);
   const maillon* n = fin;
   do {
-    f(n);
-    n = n->prec;
+    ENS_DCH_APPEL(f(n));
+    n = ENS_DCH_LIRE(n, prec);
   } while (n != fin);
 }
 
@@ -245,7 +263,8 @@ void parcourir_copie(const maillon* s, F f) {
 class occurrences {
  public:
   // Effects: lists the nodes of the copy of a whose values dans_b holds.
-  occurrences(const maillon* a, const carte& dans_b) {
+  occurrences(const maillon* a, const carte& dans_b ENS_DCH_APPELANT) {
+    ENS_DCH_CADRE_APPELE(occurrences);
     std::size_t nombre = 0;
     parcourir(a, [&](const maillon* n) { nombre += dans_b.tient(n->val) ? 1 : 0; });
     std::vector<std::uint64_t> lues;
@@ -330,7 +349,8 @@ class occurrences {
 };
 
 // Returns: the number of nodes of s, or borne if it has more.
-std::size_t compter(const maillon* s, std::size_t borne) noexcept {
+std::size_t compter(const maillon* s, std::size_t borne ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(compter);
   std::size_t n = 0;
   (void)anneau::trouver(s, [&](const maillon* /*noeud*/) { return ++n > borne; });
   return n > borne ? borne : n;
@@ -339,23 +359,29 @@ std::size_t compter(const maillon* s, std::size_t borne) noexcept {
 // Returns: whether removing node by node, a walk of a for each value of b,
 // is quicker than sorting a's nodes: while the product of the sizes stays
 // below some thousand.
-bool petits(const maillon* a, const maillon* b) noexcept {
+bool petits(const maillon* a, const maillon* b ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(petits);
   constexpr std::size_t borne = 1024;
   const std::size_t n = compter(a, borne);
   return n * compter(b, borne) < borne;
 }
 
 // Returns: the same ring as retrancher, by removing the nodes one by one.
-ens retrancher_un_a_un(const maillon* a, const maillon* b) {
+ens retrancher_un_a_un(const maillon* a, const maillon* b ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(retrancher_un_a_un);
   garde c(copie(a));
-  parcourir(b, [&c](const maillon* n) { c.s = supp(c.s, n->val); });
+  parcourir(b, [&c](const maillon* n) {
+    ENS_DCH_CADRE(retrancher_un_a_un);
+    c.s = ENS_DCH_APPEL(supp(c.s, ENS_DCH_LIRE(n, val)));
+  });
   return c.lacher();
 }
 
 // Returns: the same ring as retrancher, for an a that may hold a value
 // twice: then which node each removal takes depends on where the earlier
 // ones left the head. dans_b holds b's values.
-ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b) {
+ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(retrancher_doubles);
   occurrences noeuds(a, dans_b);
   std::vector<bool> retires(noeuds.noeuds());
   std::optional<std::uint64_t> dernier;
@@ -370,9 +396,10 @@ ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b) 
   ens tete = nullptr;
   std::uint64_t p = noeuds.noeuds();
   parcourir(a, [&](const maillon* n) {
+    ENS_DCH_CADRE(retrancher_doubles);
     --p;
     if (!retires[p]) {
-      c.s = ins(c.s, n->val);
+      c.s = ENS_DCH_APPEL(ins(c.s, ENS_DCH_LIRE(n, val)));
     } else if (p == dernier) {
       tete = c.s;
     }
@@ -384,46 +411,59 @@ ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b) 
 }  // namespace
 
 ens unio(const maillon* a, const maillon* b) {
+  ENS_DCH_CADRE(unio);
   cartes_du_fil cartes;
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
   garde c;
   parcourir(a, [&](const maillon* n) {
-    tenus.marquer(n->val);
-    c.s = ins(c.s, n->val);
+    ENS_DCH_CADRE(unio);
+    tenus.marquer(ENS_DCH_LIRE(n, val));
+    c.s = ENS_DCH_APPEL(ins(c.s, n->val));
   });
   parcourir(b, [&](const maillon* n) {
-    if (tenus.marquer(n->val)) c.s = ins(c.s, n->val);
+    ENS_DCH_CADRE(unio);
+    if (!ENS_DCH_TESTE(n, ENS_DCH_LIRE(n, val), !tenus.marquer(n->val))) c.s = ENS_DCH_APPEL(ins(c.s, n->val));
   });
-  return c.lacher();
+  return ENS_DCH_APPEL(c.lacher());  // and the map cleared, by a walk
 }
 
 ens inter(const maillon* a, const maillon* b) {
+  ENS_DCH_CADRE(inter);
   cartes_du_fil cartes;
   carte& dans_b = cartes[0];
   const effacement e(dans_b, b);
   marquer(dans_b, b);
   garde c;
   parcourir(a, [&](const maillon* n) {
-    if (dans_b.tient(n->val)) c.s = ins(c.s, n->val);
+    ENS_DCH_CADRE(inter);
+    if (ENS_DCH_TESTE(n, ENS_DCH_LIRE(n, val), dans_b.tient(n->val))) c.s = ENS_DCH_APPEL(ins(c.s, n->val));
   });
-  return c.lacher();
+  return ENS_DCH_APPEL(c.lacher());  // and the map cleared, by a walk
 }
 
 ens diff(const maillon* a, const maillon* b) {
+  ENS_DCH_CADRE(diff);
   cartes_du_fil cartes;
   carte& dans_b = cartes[1];
   carte& pris = cartes[0];
   const effacement e(dans_b, b);
   const effacement f(pris, b);
   marquer(dans_b, b);
-  auto source = [a](auto g) { (void)anneau::trouver(a, [&g](const maillon* n) { return !g(n->val); }); };
+  auto source = [a](auto g ENS_DCH_APPELANT) {
+    ENS_DCH_CADRE_APPELE(diff);
+    (void)anneau::trouver(a, [&g](const maillon* n) {
+      ENS_DCH_CADRE(diff);
+      return !ENS_DCH_APPEL(g(ENS_DCH_LIRE(n, val)));
+    });
+  };
   if (const std::optional<ens> r = retrancher(source, b, dans_b, pris)) return *r;
   if (petits(a, b)) return retrancher_un_a_un(a, b);
   return retrancher_doubles(a, b, dans_b);
 }
 
 ens comp(const maillon* a) {
+  ENS_DCH_CADRE(comp);
   cartes_du_fil cartes;
   carte& dans_a = cartes[1];
   carte& pris = cartes[0];
@@ -432,8 +472,9 @@ ens comp(const maillon* a) {
   marquer(dans_a, a);
   // The reference ring's forward order, without building it; it holds each
   // value once.
-  auto reference = [](auto g) {
-    for (std::uint16_t v = 50; v >= 1 && g(v); --v) {
+  auto reference = [](auto g ENS_DCH_APPELANT) {
+    ENS_DCH_CADRE_APPELE(comp);
+    for (std::uint16_t v = 50; v >= 1 && ENS_DCH_APPEL(g(v)); --v) {
     }
   };
   return *retrancher(reference, a, dans_a, pris);
@@ -443,31 +484,43 @@ namespace {
 
 // Returns: whether a, one of whose nodes is premier, holds every value of b.
 // Out of line, so that the walk before it saves no registers.
-[[gnu::noinline]] bool inclu_depuis(const maillon* premier, const maillon* b) noexcept {
+[[gnu::noinline]] bool inclu_depuis(const maillon* premier, const maillon* b ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(inclu_depuis);
   // Without the thread's maps, which it may not fail to make, a plain walk.
   fil::bloc* const tas = fil::tas();
   if (tas == nullptr) {
-    return anneau::trouver(b, [&](const maillon* n) { return anneau::chercher(premier, n->val) == nullptr; }) ==
-           nullptr;
+    return anneau::trouver(b, [&](const maillon* n) {
+             ENS_DCH_CADRE(inclu_depuis);
+             const std::uint16_t v = ENS_DCH_LIRE(n, val);  // before the walk, which makes steps too
+             return !ENS_DCH_TESTE(n, v, anneau::chercher(premier, v) != nullptr);
+           }) == nullptr;
   }
   marques_a_la_demande dans_a(tas->cartes[0], premier);
-  return anneau::trouver(b, [&](const maillon* n) { return !dans_a.tient(n->val); }) == nullptr;
+  return anneau::trouver(b, [&](const maillon* n) {
+           ENS_DCH_CADRE(inclu_depuis);
+           return !ENS_DCH_TESTE(n, ENS_DCH_LIRE(n, val), dans_a.tient(n->val));
+         }) == nullptr;
 }
 
 // Returns: the first node of a in forward order holding v, or null. Out of
 // line, as app is, so that its walk is laid out as app's.
-[[gnu::noinline]] const maillon* premier_tenant(const maillon* a, std::uint16_t v) noexcept {
+[[gnu::noinline]] const maillon* premier_tenant(const maillon* a, std::uint16_t v ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(premier_tenant);
   return anneau::chercher(a, v);
 }
 
 }  // namespace
 
 bool inclu(const maillon* a, const maillon* b) noexcept {
+  ENS_DCH_CADRE(inclu);
   if (b == nullptr) return true;
   // The first value is looked for as the plain walk does, so that a set
   // that lacks it costs no more than that walk.
-  const maillon* premier = premier_tenant(a, b->val);
-  return premier != nullptr && inclu_depuis(premier, b);
+  const maillon* premier = premier_tenant(a, ENS_DCH_LIRE(b, val));
+  return ENS_DCH_TESTE(b, b->val, premier != nullptr) && inclu_depuis(premier, b);
 }
 
-bool eg(const maillon* a, const maillon* b) noexcept { return inclu(a, b) && inclu(b, a); }
+bool eg(const maillon* a, const maillon* b) noexcept {
+  ENS_DCH_CADRE(eg);
+  return ENS_DCH_APPEL(inclu(a, b)) && ENS_DCH_APPEL(inclu(b, a));
+}

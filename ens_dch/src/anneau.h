@@ -11,7 +11,8 @@ namespace anneau {
 
 // Effects: n's link m points at v: every link written in a ring is written
 // here, where a traced build sees it.
-inline void poser(maillon* n, maillon* maillon::*m, maillon* v) noexcept {
+inline void poser(maillon* n, maillon* maillon::*m, maillon* v ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(poser);
   using namespace ens_dch::trace;
   tracer(n, m == &maillon::prec ? champ::prec : champ::suiv, adresse(n->*m), adresse(v));
   n->*m = v;
@@ -19,7 +20,8 @@ inline void poser(maillon* n, maillon* maillon::*m, maillon* v) noexcept {
 
 // Requires: n is fresh from the recycler. Effects: n is a one-node ring
 // holding v.
-inline void initialiser(maillon* n, std::uint16_t v) noexcept {
+inline void initialiser(maillon* n, std::uint16_t v ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(initialiser);
   using namespace ens_dch::trace;
   *n = {n, v, n};
   // A fresh node's fields held nothing: 0 before each.
@@ -30,8 +32,9 @@ inline void initialiser(maillon* n, std::uint16_t v) noexcept {
 
 // Requires: n is a one-node ring; pos is a node of a ring.
 // Effects: n stands between pos->prec and pos.
-inline void lier_avant(maillon* n, maillon* pos) noexcept {
-  maillon* p = pos->prec;
+inline void lier_avant(maillon* n, maillon* pos ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(lier_avant);
+  maillon* p = ENS_DCH_LIRE(pos, prec);
   poser(n, &maillon::suiv, pos);
   poser(n, &maillon::prec, p);
   poser(p, &maillon::suiv, n);
@@ -41,10 +44,11 @@ inline void lier_avant(maillon* n, maillon* pos) noexcept {
 // Requires: r is a node of a ring.
 // Effects: r's neighbours link to each other and r is left as a one-node
 // ring; a one-node ring stays as it was.
-inline void delier(maillon* r) noexcept {
+inline void delier(maillon* r ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(delier);
   // Both read first: a write through a member pointer could be to either.
-  maillon* p = r->prec;
-  maillon* s = r->suiv;
+  maillon* p = ENS_DCH_LIRE(r, prec);
+  maillon* s = ENS_DCH_LIRE(r, suiv);
   poser(s, &maillon::prec, p);
   poser(p, &maillon::suiv, s);
   poser(r, &maillon::prec, r);
@@ -57,32 +61,38 @@ inline void delier(maillon* r) noexcept {
 // Effects: calls f(node) for each node of s in forward order; f may release
 // the node it is given.
 template <class M, class F>
-void parcourir(M* s, F f) {
+void parcourir(M* s, F f ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(parcourir);
   if (s == nullptr) return;
   M* n = s;
   do {
-    M* suivant = n->suiv;
-    f(n);
+    M* suivant = ENS_DCH_LIRE(n, suiv);
+    ENS_DCH_APPEL(f(n));
     n = suivant;
   } while (n != s);
 }
 
 // Returns: the first node of s in forward order for which p(node) holds, or null.
 template <class M, class P>
-M* trouver(M* s, P p) {
+M* trouver(M* s, P p ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(trouver);
   if (s == nullptr) return nullptr;
   M* n = s;
   do {
-    if (p(n)) return n;
-    n = n->suiv;
+    if (ENS_DCH_APPEL(p(n))) return n;
+    n = ENS_DCH_LIRE(n, suiv);
   } while (n != s);
   return nullptr;
 }
 
 // Returns: the first node of s in forward order holding v, or null.
 template <class M>
-M* chercher(M* s, std::uint16_t v) noexcept {
-  return trouver(s, [v](const maillon* n) { return n->val == v; });
+M* chercher(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(chercher);
+  return trouver(s, [v](const maillon* n) {
+    ENS_DCH_CADRE(chercher);
+    return ENS_DCH_LIRE(n, val) == v;
+  });
 }
 
 }  // namespace anneau

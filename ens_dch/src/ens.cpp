@@ -4,6 +4,7 @@
 
 #include "anneau.h"
 #include "ens_dch.h"
+#include "ens_dch_trace.h"
 #include "recycleur.h"
 
 using namespace anneau;
@@ -11,7 +12,8 @@ using namespace anneau;
 namespace {
 
 // Returns: a new one-node ring holding v. Throws std::bad_alloc.
-maillon* nouveau(std::uint16_t v) {
+maillon* nouveau(std::uint16_t v ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(nouveau);
   maillon* n = recycleur::allouer();
   initialiser(n, v);
   return n;
@@ -27,32 +29,42 @@ bool lie(const maillon* n) noexcept {
 ens ensnouv() noexcept { return nullptr; }
 
 ens ins(ens s, std::uint16_t v) {
+  ENS_DCH_CADRE(ins);
   maillon* n = nouveau(v);
   if (s != nullptr) lier_avant(n, s);
   return n;
 }
 
-ens sing(std::uint16_t v) { return ins(ensnouv(), v); }
+ens sing(std::uint16_t v) {
+  ENS_DCH_CADRE(sing);
+  return ENS_DCH_APPEL(ins(ensnouv(), v));
+}
 
 ens supp(ens s, std::uint16_t v) noexcept {
+  ENS_DCH_CADRE(supp);
   maillon* r = chercher(s, v);
   if (r == nullptr) return s;
   // The successor becomes the head even when r was not the head.
-  maillon* q = r->suiv == r ? nullptr : r->suiv;
+  maillon* q = ENS_DCH_LIRE(r, suiv) == r ? nullptr : r->suiv;
   delier(r);
   recycleur::liberer(r);
   return q;
 }
 
-bool app(const maillon* s, std::uint16_t v) noexcept { return chercher(s, v) != nullptr; }
+bool app(const maillon* s, std::uint16_t v) noexcept {
+  ENS_DCH_CADRE(app);
+  return ENS_DCH_TESTE(nullptr, v, chercher(s, v) != nullptr);
+}
 
 ens ref() {
+  ENS_DCH_CADRE(ref);
   garde r;
-  for (std::uint16_t v = 1; v <= 50; ++v) r.s = ins(r.s, v);
+  for (std::uint16_t v = 1; v <= 50; ++v) r.s = ENS_DCH_APPEL(ins(r.s, v));
   return r.lacher();
 }
 
 std::uint16_t card(const maillon* s) noexcept {
+  ENS_DCH_CADRE(card);
   std::uint32_t n = 0;
   parcourir(s, [&n](const maillon*) { ++n; });
   return static_cast<std::uint16_t>(n);
@@ -60,7 +72,10 @@ std::uint16_t card(const maillon* s) noexcept {
 
 bool vide(const maillon* s) noexcept { return s == nullptr; }
 
-void detr(ens s) noexcept { recycleur::liberer_anneau(s); }
+void detr(ens s) noexcept {
+  ENS_DCH_CADRE(detr);
+  recycleur::liberer_anneau(s);
+}
 
 bool valide(const maillon* s) noexcept {
   // Nodes whose neighbours link back to them make suiv one-to-one, so the

@@ -81,13 +81,15 @@ void ranger(maillon* n) noexcept {
 
 }  // namespace
 
-maillon* recycleur::allouer() {
+maillon* recycleur::allouer(ENS_DCH_APPELANT_SEUL_DEF) {
+  ENS_DCH_CADRE_APPELE(allouer);
   maillon* const n = sortir();
   tracer(n, champ::cree, 0, 0);
   return n;
 }
 
-void recycleur::liberer(maillon* n) noexcept {
+void recycleur::liberer(maillon* n ENS_DCH_APPELANT_DEF) noexcept {
+  ENS_DCH_CADRE_APPELE(liberer);
   tracer(n, champ::libere, 0, 0);
   ranger(n);
 }
@@ -113,20 +115,23 @@ bool loin(const maillon* a, const maillon* b) noexcept {
 }
 
 // Effects: releases the nodes from n on along suiv, up to fin, excluded.
-void liberer_jusqu_a(maillon* n, const maillon* fin) noexcept {
-  while (n != fin) recycleur::liberer(std::exchange(n, n->suiv));
+void liberer_jusqu_a(maillon* n, const maillon* fin ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(liberer_jusqu_a);
+  while (n != fin) recycleur::liberer(std::exchange(n, ENS_DCH_LIRE(n, suiv)));
 }
 
 // Effects: releases the nodes from n on along suiv, up to fin, excluded,
 // those in the window by address; presents marks the window's slots and is
 // left clear.
-void liberer_dans_l_ordre(maillon* n, const maillon* fin, std::span<std::uint64_t, fenetre / 64> presents) noexcept {
+void liberer_dans_l_ordre(maillon* n, const maillon* fin,
+                          std::span<std::uint64_t, fenetre / 64> presents ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(liberer_dans_l_ordre);
   const auto base = reinterpret_cast<std::uintptr_t>(n) - fenetre / 2 * octets_par_case;
   // The words of presents that the nodes fall in: the only ones to read.
   std::size_t premier = presents.size();
   std::size_t dernier = 0;
   while (n != fin) {
-    maillon* const m = std::exchange(n, n->suiv);
+    maillon* const m = std::exchange(n, ENS_DCH_LIRE(n, suiv));
     const std::uintptr_t ecart = reinterpret_cast<std::uintptr_t>(m) - base;
     if (ecart % octets_par_case != 0 || ecart / octets_par_case >= fenetre) {
       recycleur::liberer(m);
@@ -148,13 +153,14 @@ void liberer_dans_l_ordre(maillon* n, const maillon* fin, std::span<std::uint64_
 
 }  // namespace
 
-void recycleur::liberer_anneau(ens s) noexcept {
+void recycleur::liberer_anneau(ens s ENS_DCH_APPELANT_DEF) noexcept {
+  ENS_DCH_CADRE_APPELE(liberer_anneau);
   if (s == nullptr) return;
   std::size_t vus = 0;
   std::size_t sauts = 0;
   maillon* n = s;
   do {
-    maillon* const m = std::exchange(n, n->suiv);
+    maillon* const m = std::exchange(n, ENS_DCH_LIRE(n, suiv));
     sauts += loin(m, n) ? 1 : 0;
     recycleur::liberer(m);
   } while (n != s && ++vus < echantillon);
@@ -169,18 +175,24 @@ void recycleur::liberer_anneau(ens s) noexcept {
 #else
 #include "anneau.h"
 
-maillon* recycleur::allouer() {
+maillon* recycleur::allouer(ENS_DCH_APPELANT_SEUL_DEF) {
+  ENS_DCH_CADRE_APPELE(allouer);
   auto* const n = new maillon;
   tracer(n, champ::cree, 0, 0);
   return n;
 }
 
-void recycleur::liberer(maillon* n) noexcept {
+void recycleur::liberer(maillon* n ENS_DCH_APPELANT_DEF) noexcept {
+  ENS_DCH_CADRE_APPELE(liberer);
   tracer(n, champ::libere, 0, 0);
   delete n;
 }
 
-void recycleur::liberer_anneau(ens s) noexcept {
-  anneau::parcourir(s, [](maillon* n) { liberer(n); });
+void recycleur::liberer_anneau(ens s ENS_DCH_APPELANT_DEF) noexcept {
+  ENS_DCH_CADRE_APPELE(liberer_anneau);
+  anneau::parcourir(s, [](maillon* n) {
+    ENS_DCH_CADRE(liberer_anneau);
+    liberer(n);
+  });
 }
 #endif

@@ -15,17 +15,18 @@
 #pragma once
 
 #include "ens_dch.h"
+#include "ens_dch_trace.h"
 
 namespace recycleur {
 
 // Returns: a node whose fields are unset. Throws: std::bad_alloc.
-maillon* allouer();
+maillon* allouer(ENS_DCH_APPELANT_SEUL);
 
 // Requires: n came from allouer and is in no ring that is still walked.
 // Effects: n is released.
-void liberer(maillon* n) noexcept;
+void liberer(maillon* n ENS_DCH_APPELANT) noexcept;
 
 // Effects: releases every node of the ring s (none when s is null).
-void liberer_anneau(ens s) noexcept;
+void liberer_anneau(ens s ENS_DCH_APPELANT) noexcept;
 
 }  // namespace recycleur

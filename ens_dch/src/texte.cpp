@@ -8,6 +8,7 @@
 
 #include "anneau.h"
 #include "ens_dch.h"
+#include "ens_dch_trace.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ char* ecrire_valeur(char* p, std::uint16_t v) {
 
 // Effects: writes "[ ", each value of s in display order followed by a
 // space, then "]" and, when ligne, a line end.
-void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne) {
+void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne ENS_DCH_APPELANT) {
+  ENS_DCH_CADRE_APPELE(ecrire_ensemble);
   const std::ostream::sentry pret(out);  // flushes a tied stream first, as any output does
   if (!pret) return;
   // Values are formatted into a local block, so a long ring costs a few
@@ -80,8 +82,8 @@ void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne) {
   *p++ = ' ';
   // The walk by hand, which the benchmarks find faster than the view's.
   if (s != nullptr) {
-    for (const maillon* m = s->prec; m != s; m = m->prec) ecrire(m->val);
-    ecrire(s->val);
+    for (const maillon* m = ENS_DCH_LIRE(s, prec); m != s; m = ENS_DCH_LIRE(m, prec)) ecrire(ENS_DCH_LIRE(m, val));
+    ecrire(ENS_DCH_LIRE(s, val));
   }
   *p++ = ']';
   if (ligne) *p++ = '\n';
@@ -90,9 +92,13 @@ void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne) {
 
 }  // namespace
 
-void aff(const maillon* s, std::ostream& out) { ecrire_ensemble(out, s, true); }
+void aff(const maillon* s, std::ostream& out) {
+  ENS_DCH_CADRE(aff);
+  ecrire_ensemble(out, s, true);
+}
 
 std::ostream& ens_dch::operator<<(std::ostream& out, affichage a) {
+  ENS_DCH_CADRE(operator<<);
   ecrire_ensemble(out, a.tete(), false);
   return out;
 }
@@ -143,6 +149,7 @@ lecture lirent(std::istream& in, std::int32_t& x) {
 }
 
 ens lirens(std::istream& in) {
+  ENS_DCH_CADRE(lirens);
   const std::istream::sentry pret(in, true);
   if (!pret) return ensnouv();
   garde s;
@@ -153,7 +160,9 @@ ens lirens(std::istream& in) {
     sauter(in);
     if (l == lecture::pas_entier) continue;
     if (x <= 0) break;
-    if (x <= 50 && !app(s.s, static_cast<std::uint16_t>(x))) s.s = ins(s.s, static_cast<std::uint16_t>(x));
+    if (x <= 50 && !ENS_DCH_APPEL(app(s.s, static_cast<std::uint16_t>(x)))) {
+      s.s = ENS_DCH_APPEL(ins(s.s, static_cast<std::uint16_t>(x)));
+    }
   }
   return s.lacher();
 }

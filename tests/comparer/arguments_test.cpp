@@ -184,4 +184,57 @@ INSTANTIATE_TEST_SUITE_P(
                         "la_suite_n_est_pas_lue_meme_fausse", {"--version", "--sessions", "0"}, demande::version}),
     nom_texte);
 
+TEST(Arguments, UneClasseEtSesOptions) {
+  const lecture_arguments l = lire({"--asan", "--jobs", "3", "--cc", "clang", "--cflags", "", "--csv", "c.csv",
+                                    "--junit=j.xml", "--html", "p.html", "--rapports", "r", "--classe", "tp"});
+  ASSERT_FALSE(l.erreur) << *l.erreur;
+  EXPECT_TRUE(l.r.asan);
+  EXPECT_EQ(l.r.jobs, 3U);
+  EXPECT_EQ(l.r.cc, "clang");
+  EXPECT_EQ(l.r.cflags, "");
+  EXPECT_EQ(l.r.csv, "c.csv");
+  EXPECT_EQ(l.r.junit, "j.xml");
+  EXPECT_EQ(l.r.html, "p.html");
+  EXPECT_EQ(l.r.rapports, "r");
+  EXPECT_EQ(l.r.classe, "tp");
+  EXPECT_TRUE(l.r.commande.empty());
+}
+
+TEST(Arguments, SansClasseNiAsanNiJobs) {
+  const lecture_arguments l = lire({"--", "./tp"});
+  ASSERT_FALSE(l.erreur);
+  EXPECT_FALSE(l.r.asan);
+  EXPECT_EQ(l.r.jobs, 0U);
+  EXPECT_FALSE(l.r.classe);
+  EXPECT_FALSE(l.r.cflags);
+}
+
+struct cas_de_classe {
+  const char* nom;
+  std::vector<const char*> mots;
+  std::string erreur;
+};
+
+void PrintTo(const cas_de_classe& c, std::ostream* os) { *os << c.nom; }
+
+class ClasseRefusee : public testing::TestWithParam<cas_de_classe> {};
+
+TEST_P(ClasseRefusee, DitPourquoi) {
+  const lecture_arguments l = lire(GetParam().mots);
+  ASSERT_TRUE(l.erreur);
+  EXPECT_EQ(*l.erreur, GetParam().erreur);
+}
+
+std::string nom_de_classe(const testing::TestParamInfo<cas_de_classe>& i) { return i.param.nom; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ClasseRefusee,
+    testing::Values(
+        cas_de_classe{"html_sans_classe", {"--html", "p.html", "./tp"}, "--html ne sert qu'avec --classe"},
+        cas_de_classe{"classe_vide", {"--classe", ""}, "--classe attend une valeur non vide"},
+        cas_de_classe{"classe_sans_valeur", {"--classe"}, "--classe attend une valeur"},
+        cas_de_classe{"jobs_trop", {"--jobs", "4097", "./tp"}, "--jobs attend un nombre de 1 a 4096 : 4097"},
+        cas_de_classe{"classe_et_programme", {"--classe", "tp", "./tp"}, "--classe ne prend pas de programme : ./tp"}),
+    nom_de_classe);
+
 }  // namespace

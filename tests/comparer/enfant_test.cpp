@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "fichiers.h"
+#include "restants.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ using horloge = std::chrono::steady_clock;
 
 programme commande(std::vector<std::string> mots) {
   const std::string chemin = *trouver_programme(mots.front());
-  return {.chemin = chemin, .arguments = std::move(mots), .lanceur = LANCEUR};
+  return {.chemin = chemin, .arguments = std::move(mots)};
 }
 
 programme sh(const std::string& script) { return commande({"sh", "-c", script}); }
@@ -73,7 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
             longues,
             {.sortie = repete("abc\n", 100000), .f = fin::statut, .code = 0}},
         cas{"statut", sh("exit 3"), "", longues, {.sortie = "", .f = fin::statut, .code = 3}},
-        cas{"signal", sh("kill -SEGV $$"), "", longues, {.sortie = "", .f = fin::signal, .code = SIGSEGV}},
+        // A real fault: the first process of a namespace, as init, does not
+        // receive the signals that it sends itself without handling them.
+        cas{"signal",
+            sh("ulimit -s 256; f() { f; }; f"),
+            "",
+            longues,
+            {.sortie = "", .f = fin::signal, .code = SIGSEGV}},
+        cas{"signal_envoye_hors_espaces",
+            sh("kill -SEGV $$"),
+            "",
+            {.delai = 20s, .sortie_max = 100, .memoire = 64ULL << 20U, .i = isolement::groupe},
+            {.sortie = "", .f = fin::signal, .code = SIGSEGV}},
         cas{"erreurs_jetees",
             sh("echo err >&2; echo out"),
             "",
@@ -143,20 +156,15 @@ std::string nom_impossible(const testing::TestParamInfo<cas_impossible>& i) { re
 
 INSTANTIATE_TEST_SUITE_P(
     Enfant, Impossible,
-    testing::Values(
-        cas_impossible{"inexistant",
-                       {.chemin = "/inexistant/tp", .arguments = {"tp"}, .lanceur = LANCEUR},
-                       "/inexistant/tp: No such file or directory"},
-        cas_impossible{"pas_executable",
-                       {.chemin = fichier("enfant_texte", "k\n", 0644), .arguments = {"texte"}, .lanceur = LANCEUR},
-                       "Permission denied"},
-        cas_impossible{
-            "pas_un_programme",
-            {.chemin = fichier("enfant_charabia", "k\n", 0755), .arguments = {"charabia"}, .lanceur = LANCEUR},
-            "Exec format error"},
-        cas_impossible{"sans_lanceur",
-                       {.chemin = "/bin/sh", .arguments = {"sh"}, .lanceur = "/inexistant/lanceur"},
-                       "/inexistant/lanceur: No such file or directory"}),
+    testing::Values(cas_impossible{"inexistant",
+                                   {.chemin = "/inexistant/tp", .arguments = {"tp"}},
+                                   "/inexistant/tp: No such file or directory"},
+                    cas_impossible{"pas_executable",
+                                   {.chemin = fichier("enfant_texte", "k\n", 0644), .arguments = {"texte"}},
+                                   "Permission denied"},
+                    cas_impossible{"pas_un_programme",
+                                   {.chemin = fichier("enfant_charabia", "k\n", 0755), .arguments = {"charabia"}},
+                                   "Exec format error"}),
     nom_impossible);
 
 TEST(Enfant, TrouverProgramme) {
@@ -169,5 +177,62 @@ TEST(Enfant, TrouverProgramme) {
   EXPECT_EQ(trouver_programme(""), std::nullopt);
   EXPECT_EQ(trouver_programme(fichier("enfant_lecture_seule", "", 0644)), std::nullopt);
 }
+
+class SansReseau : public testing::TestWithParam<isolement> {};
+
+TEST_P(SansReseau, PasDeSocket) {
+  const issue i = executer({.chemin = HOSTILES, .arguments = {HOSTILES, "reseau"}}, "",
+                           {.delai = 20s, .sortie_max = 100, .memoire = 64ULL << 20U, .i = GetParam()});
+  EXPECT_EQ(i.sortie, std::to_string(EACCES) + "\n");
+  EXPECT_EQ(i.f, fin::statut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enfant, SansReseau, testing::Values(isolement::espaces, isolement::groupe),
+                         [](const testing::TestParamInfo<isolement>& i) {
+                           return std::string(i.param == isolement::espaces ? "espaces" : "groupe");
+                         });
+
+// Students' programs that try to outlive their session, to hide its end or
+// to stop the checker: each ends within its time limit, with nothing left.
+struct cas_hostile {
+  const char* nom;
+  const char* mode;  // what hostiles.c does
+  fin attendue;
+};
+
+void PrintTo(const cas_hostile& c, std::ostream* os) { *os << c.nom; }
+
+class Hostiles : public testing::TestWithParam<std::tuple<cas_hostile, isolement>> {};
+
+TEST_P(Hostiles, FinitATempsSansRienLaisser) {
+  const auto& [c, i] = GetParam();
+  const std::string marque = std::string("uens-hostile-") + c.nom + "-" + std::to_string(getpid());
+  const programme p{.chemin = HOSTILES, .arguments = {HOSTILES, c.mode, marque}};
+  const limites l{.delai = 500ms, .sortie_max = 1U << 20U, .memoire = 64ULL << 20U, .i = i};
+  const auto debut = horloge::now();
+  const issue r = executer(p, "q\n", l);
+  EXPECT_LT(horloge::now() - debut, l.delai + 5s);
+  EXPECT_EQ(r.f, c.attendue);
+  EXPECT_EQ(restants(marque), 0);
+}
+
+std::string nom_hostile(const testing::TestParamInfo<std::tuple<cas_hostile, isolement>>& i) {
+  return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) == isolement::espaces ? "_espaces" : "_groupe");
+}
+
+const cas_hostile quitte_son_groupe{"quitte_son_groupe", "groupe", fin::delai};
+const cas_hostile enfant_dans_sa_session{"enfant_dans_sa_session", "session", fin::statut};
+const cas_hostile enfants_endormis{"enfants_endormis", "endormis", fin::delai};
+
+INSTANTIATE_TEST_SUITE_P(Enfant, Hostiles,
+                         testing::Combine(testing::Values(quitte_son_groupe, enfant_dans_sa_session, enfants_endormis),
+                                          testing::Values(isolement::espaces, isolement::groupe)),
+                         nom_hostile);
+
+// Outside namespaces nothing keeps a program from stopping its parent.
+INSTANTIATE_TEST_SUITE_P(EnfantEspaces, Hostiles,
+                         testing::Combine(testing::Values(cas_hostile{"arrete_son_parent", "stoppe", fin::delai}),
+                                          testing::Values(isolement::espaces)),
+                         nom_hostile);
 
 }  // namespace

@@ -1,7 +1,7 @@
 # The faults planted in the correct C program, one a student's program: for
 # each name of fautes, the text faute_NAME_avant, which the program holds
 # once, is replaced by faute_NAME_apres.
-set(fautes ordre tete message compte vide boucle bavard glouton statut)
+set(fautes ordre tete message compte vide boucle bavard glouton statut liberation)
 
 # The union adds the typed set's values in the reverse of their order.
 set(faute_ordre_avant [[    if (!app(c, n->val)) c = ins(c, n->val);
@@ -47,3 +47,14 @@ set(faute_statut_avant [[  detr(e);
 set(faute_statut_apres [[  detr(e);
   return 1;
 }]])
+# A removal reads a link of the node that it has just freed, which the
+# allocator leaves as it was: the same bytes, but a use after free (through
+# a volatile copy, which the compiler's warning does not follow).
+set(faute_liberation_avant [[  r->prec->suiv = r->suiv;
+  free(r);]])
+set(faute_liberation_apres [[  {
+    maillon* p = r->prec;
+    maillon* volatile libere = r;
+    free(r);
+    p->suiv = libere->suiv;
+  }]])

@@ -10,11 +10,14 @@ attendu=$((128 + $(kill -l "$signal")))
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# A student's program that says who it is, then waits.
-printf '#!/bin/sh\necho $$ >> "%s/pids"\nexec sleep 60\n' "$tmp" >"$tmp/endormi"
+# A student's program that says who it is, then waits. It may be the first
+# process of a namespace of its own, where $$ is 1: /proc, mounted outside,
+# gives the number that this script sees.
+printf '#!/bin/sh\nread -r pid _ </proc/self/stat\necho "$pid" >> "%s/pids"\nexec sleep 60\n' "$tmp" >"$tmp/endormi"
 chmod +x "$tmp/endormi"
 
-"$comparer" --delai 30 -- "$tmp/endormi" >"$tmp/sortie" </dev/null &
+# Killed outright, the checker cannot remove its sessions' folders: they go with this script's.
+TMPDIR="$tmp" "$comparer" --delai 30 -- "$tmp/endormi" >"$tmp/sortie" </dev/null &
 pid=$!
 for _ in $(seq 200); do
   [ -s "$tmp/pids" ] && break

@@ -13,6 +13,7 @@
 
 #include "fichiers.h"
 #include "processus.h"
+#include "rejeu.h"
 
 namespace {
 
@@ -98,17 +99,32 @@ TEST(Verdicts, LaGraineParDefautEstDite) {
       << v.sortie;
 }
 
-// What a run of a program on an input gives, to replay one by hand.
-struct rejeu {
-  int statut;  // -1 when killed or still running at the deadline
-  std::string sortie;
-};
+// Under a limit too small for its loader, the program never starts: said
+// so, not taken for a program that writes nothing and ends with 127.
+TEST(Verdicts, UnProgrammeQuiNePeutEtreChargeNeDemarrePas) {
+  const verdict v = comparer({"--sessions", "3", "--memoire", "1", "--", eleve("eleve_juste")});
+  EXPECT_EQ(v.statut, difference) << v.sortie << v.erreurs;
+  EXPECT_NE(v.sortie.find("\nDifference a la session 1 : le programme ne demarre pas : il finit avec le statut 127 "
+                          "sans rien ecrire"),
+            std::string::npos)
+      << v.sortie;
+  EXPECT_NE(v.sortie.find("\nSa sortie d'erreur commence par :\n"), std::string::npos) << v.sortie;
+}
 
-rejeu rejouer(const std::string& programme, const std::string& entree) {
-  processus p(programme.c_str());
-  p.ecrire(entree);
-  const int statut = p.terminer(3s);
-  return {statut, p.sortie()};
+TEST(Verdicts, UneSessionAuSingulier) {
+  const verdict v = comparer({"--sessions", "1", "--", eleve("eleve_juste")});
+  EXPECT_EQ(v.statut, accord);
+  EXPECT_TRUE(v.sortie.starts_with("Graine 1 : 1 session de " + eleve("eleve_juste") + ", ")) << v.sortie;
+  EXPECT_TRUE(v.sortie.ends_with("\nAucune difference en 1 session.\n")) << v.sortie;
+}
+
+// A second program after the first is only its argument, which the C program ignores.
+TEST(Verdicts, UnSecondProgrammeEstDitNonCompare) {
+  const verdict v = comparer({"--sessions", "5", "--", eleve("eleve_juste"), eleve("eleve_compte")});
+  EXPECT_EQ(v.statut, accord);
+  EXPECT_EQ(v.erreurs, "uens-comparer: attention : seul " + eleve("eleve_juste") + " est compare ; " +
+                           eleve("eleve_compte") +
+                           " est l'un de ses arguments. Pour comparer plusieurs programmes : --classe DOSSIER\n");
 }
 
 struct cas_faute {
@@ -218,28 +234,35 @@ std::string nom_refus(const testing::TestParamInfo<cas_refus>& i) { return i.par
 
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, Refus,
-    testing::Values(cas_refus{"sans_programme", {}, "uens-comparer: il manque le programme a comparer"},
-                    cas_refus{"option_inconnue", {"--bof", "--", UENS}, "uens-comparer: option inconnue : --bof"},
-                    cas_refus{"sessions_nulles",
-                              {"--sessions", "0", UENS},
-                              "uens-comparer: --sessions attend un nombre de 1 a 1000000000 : 0"},
-                    cas_refus{"delai_illisible",
-                              {"--delai", "deux", UENS},
-                              "uens-comparer: --delai attend une duree en secondes, de 0,001 a 3600 : deux"},
-                    cas_refus{"introuvable",
-                              {"--", "/inexistant/tp"},
-                              "uens-comparer: programme introuvable ou non executable : /inexistant/tp"},
-                    cas_refus{"pas_dans_path",
-                              {"--", "tp-inexistant-de-tout-path"},
-                              "uens-comparer: programme introuvable ou non executable : tp-inexistant-de-tout-path"},
-                    cas_refus{"pas_executable",
-                              {"--", fichier("pas_executable", "k\n", 0644)},
-                              "uens-comparer: programme introuvable ou non executable : " + testing::TempDir() +
-                                  "pas_executable"},
-                    cas_refus{"pas_un_programme",
-                              {"--", fichier("pas_un_programme", "k\n", 0755)},
-                              "uens-comparer: impossible de lancer le programme : " + testing::TempDir() +
-                                  "pas_un_programme: Exec format error"}),
+    testing::Values(
+        cas_refus{"sans_programme", {}, "uens-comparer: il manque le programme a comparer"},
+        cas_refus{
+            "csv_sans_classe", {"--csv", "bilan.csv", "--", UENS}, "uens-comparer: --csv ne sert qu'avec --classe"},
+        cas_refus{"classe_et_programme",
+                  {"--classe", "classe", "--", UENS},
+                  std::string("uens-comparer: --classe ne prend pas de programme : ") + UENS},
+        cas_refus{"jobs_nuls", {"--jobs", "0", UENS}, "uens-comparer: --jobs attend un nombre de 1 a 4096 : 0"},
+        cas_refus{"asan_avec_valeur", {"--asan=oui", UENS}, "uens-comparer: --asan n'attend pas de valeur"},
+        cas_refus{"option_inconnue", {"--bof", "--", UENS}, "uens-comparer: option inconnue : --bof"},
+        cas_refus{"sessions_nulles",
+                  {"--sessions", "0", UENS},
+                  "uens-comparer: --sessions attend un nombre de 1 a 1000000000 : 0"},
+        cas_refus{"delai_illisible",
+                  {"--delai", "deux", UENS},
+                  "uens-comparer: --delai attend une duree en secondes, de 0,001 a 3600 : deux"},
+        cas_refus{"introuvable",
+                  {"--", "/inexistant/tp"},
+                  "uens-comparer: programme introuvable ou non executable : /inexistant/tp"},
+        cas_refus{"pas_dans_path",
+                  {"--", "tp-inexistant-de-tout-path"},
+                  "uens-comparer: programme introuvable ou non executable : tp-inexistant-de-tout-path"},
+        cas_refus{"pas_executable",
+                  {"--", fichier("pas_executable", "k\n", 0644)},
+                  "uens-comparer: programme introuvable ou non executable : " + testing::TempDir() + "pas_executable"},
+        cas_refus{"pas_un_programme",
+                  {"--", fichier("pas_un_programme", "k\n", 0755)},
+                  "uens-comparer: impossible de lancer le programme : " + testing::TempDir() +
+                      "pas_un_programme: Exec format error"}),
     nom_refus);
 
 // Its text alone, run with no standard input: --help, --aide or --version
@@ -256,8 +279,10 @@ TEST(Verdicts, LAideNommeChaqueOptionEtLeManuelEnAscii) {
   EXPECT_EQ(v.erreurs, "");
   EXPECT_TRUE(v.sortie.starts_with("Usage : uens-comparer [--sessions N] [--graine S]")) << v.sortie;
   EXPECT_TRUE(v.sortie.ends_with("\nManuel : man uens-comparer\n")) << v.sortie;
-  for (const char* option : {"--sessions N ", "--graine S ", "--delai SECONDES ", "--memoire MIO ",
-                             "--minimum FICHIER ", "--help, --aide ", "--version "}) {
+  for (const char* option :
+       {"--sessions N ", "--graine S ", "--delai SECONDES ", "--memoire MIO ", "--jobs N ", "--asan ",
+        "--minimum FICHIER ", "--classe DOSSIER ", "--cc CC ", "--cflags OPTIONS ", "--csv F ", "--junit F ",
+        "--html F ", "--rapports DOSSIER ", "--help, --aide ", "--version "}) {
     EXPECT_NE(v.sortie.find(std::string("\n  ") + option), std::string::npos) << option << "\n" << v.sortie;
   }
   EXPECT_TRUE(
@@ -324,7 +349,7 @@ TEST(Verdicts, UnTexteQuiNePeutEtreEcritTermineAvecLeStatutDeux) {
 struct cas_du_programme {
   const char* nom;
   std::vector<std::string> arguments;
-  std::string commande;  // as the report's first line shows it
+  std::string commande;  // as the report's first line shows it, the program apart from its arguments
 };
 
 void PrintTo(const cas_du_programme& c, std::ostream* os) { *os << c.nom; }
@@ -346,10 +371,10 @@ std::string nom_du_programme(const testing::TestParamInfo<cas_du_programme>& i) 
 INSTANTIATE_TEST_SUITE_P(Verdicts, DuProgramme,
                          testing::Values(cas_du_programme{"aide_apres_les_tirets",
                                                           {"--", eleve("eleve_juste"), "--help"},
-                                                          eleve("eleve_juste") + " --help"},
+                                                          eleve("eleve_juste") + " (arguments : --help)"},
                                          cas_du_programme{"version_apres_le_programme",
                                                           {eleve("eleve_juste"), "--version", "--aide"},
-                                                          eleve("eleve_juste") + " --version --aide"}),
+                                                          eleve("eleve_juste") + " (arguments : --version --aide)"}),
                          nom_du_programme);
 
 }  // namespace

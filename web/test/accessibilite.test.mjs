@@ -107,6 +107,27 @@ for (const [fenetre, options] of Object.entries(fenetres)) {
   });
 }
 
+// The choice of algorithms set to the course's, and the counts that it
+// shows after an operation, at a phone's width.
+for (const scheme of schemes) {
+  test(`axe-core finds no violation with the algorithms' choice and both counts shown, ${scheme} scheme`, async () => {
+    const { page, contexte } = await ouvrir({ ...fenetres['a 400 px wide window'], colorScheme: scheme });
+    await page.selectOption('[data-algorithme]', 'definition');
+    await page.click('#console');
+    await commande(page, 'j');
+    await image(page);
+    assert.match(await page.textContent('[data-comparaison-pas]'), /^définition : \d+ pas ; bibliothèque : \d+ pas$/);
+    await page.addScriptTag({ path: axe });
+    const violations = await page.evaluate(async () =>
+      (await window.axe.run()).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+    assert.deepEqual(violations, []);
+    const { large, visible } = await page.evaluate(() => ({ large: document.documentElement.scrollWidth,
+      visible: document.documentElement.clientWidth }));
+    assert.ok(large <= visible, `the page scrolls sideways: ${large} px in ${visible}`);
+    await contexte.close();
+  });
+}
+
 test('at 400 px the drawing goes below the terminal', async () => {
   const { page, contexte } = await ouvrir(fenetres['a 400 px wide window']);
   const [terminal, dessin] = await page.$$eval('#console, #dessin', (e) =>

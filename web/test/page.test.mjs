@@ -292,7 +292,7 @@ test('Escape leads out of the terminal to the buttons, and Tab walks them', asyn
   }
   assert.equal(await page.evaluate(() => document.activeElement.closest('#console') !== null), true);
   assert.deepEqual(traverses.slice(0, 2), ['partager', 'charger']);
-  const boutons = await page.$$eval('#dessin button:not(:disabled), #dessin .cadre',
+  const boutons = await page.$$eval('#dessin button:not(:disabled), #dessin select:not(:disabled), #dessin .cadre',
     (b) => b.filter((x) => x.checkVisibility()).map((x) => x.id));
   assert.deepEqual(traverses.slice(2), boutons.reverse());
   await commande(page, 'i');

@@ -7,10 +7,14 @@
 // box to the box it points at, the link just written marked, no box moving
 // from one step to the next; the last step is the screen after the command,
 // whose ring is the set that the program printed.
+// Each read finds what memory holds, and lights the node it reads; c reads
+// its way to the node it takes, and e tests each value of the second set.
 // Faults planted in what the page showed (a step left out, two steps
-// swapped, a box moved) show that these checks fail when they must.
+// swapped, a box moved, a read left out) show that these checks fail when
+// they must.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { banc } from './serveur.mjs';
 import { sortie } from './saisie.mjs';
@@ -25,9 +29,9 @@ const ouvrir = (options) => ouvrirPage(b, options);
 // ends, the nodes fading, and where the handle points; in pixels from the
 // drawing's corner, which its frame may scroll. Each box and each path also
 // as drawn (cadre, chemin: the SVG's own coordinates), to check crossings.
-function lire(page) {
-  return page.evaluate(() => {
-    const svg = document.querySelector('[data-anneau="courant"]');
+function lire(page, anneau = 'courant') {
+  return page.evaluate((quel) => {
+    const svg = document.querySelector(`[data-anneau="${quel}"]`);
     const coin = svg.getBoundingClientRect();
     const rect = (el) => {
       const r = el.getBoundingClientRect();
@@ -60,8 +64,10 @@ function lire(page) {
       poigneeEcrite: svg.querySelector('.poignee.ecrit') !== null,
       nul: svg.querySelector('.poignee .nul') !== null,
       pendante: svg.querySelector('.poignee .pendant') !== null,
+      lus: [...svg.querySelectorAll('.maillon.lu')].map((m) => `${m.dataset.lu} ${m.dataset.adresse}`),
+      motsLus: [...svg.querySelectorAll('.mot-lu')].map((t) => t.textContent),
     };
-  });
+  }, anneau);
 }
 
 const ecart = (p, b) => Math.hypot(Math.max(b.x - p.x, 0, p.x - b.x - b.l), Math.max(b.y - p.y, 0, p.y - b.y - b.h));
@@ -101,7 +107,11 @@ function memoireDuDessin(d) {
 // what memory holds. A field not yet written holds null.
 function appliquer(memoire, p, nom) {
   const { m } = memoire;
-  if (p.champ === 'e') {
+  if (p.champ === 'lit') {
+    if (m.has(p.adresse)) assert.equal(m.get(p.adresse)[p.lu], p.valeur, `${nom}: ${p.lu} read as memory holds it`);
+  } else if (p.champ === 'teste') {
+    assert.equal(typeof p.resultat, 'boolean', `${nom}: a test's outcome`);
+  } else if (p.champ === 'e') {
     assert.equal(p.avant, memoire.tete, `${nom}: e changes from what it held`);
     memoire.tete = p.apres;
   } else if (p.champ === 'cree') {
@@ -169,6 +179,11 @@ function verifierPas(d, memoire, montres, p, nom) {
   assert.deepEqual(ecrits, ecrit ? [`${p.champ} ${p.adresse}`] : [], `${nom}: the link written`);
   assert.equal(d.poigneeEcrite, p?.champ === 'e', `${nom}: the handle marked as written`);
   assert.deepEqual(d.mots, ecrit || p?.champ === 'e' ? ['écrit'] : [], `${nom}: the word beside what was written`);
+  const lu = p?.champ === 'lit' ? p.lu : 'val';
+  const lus = (p?.champ === 'lit' || (p?.champ === 'teste' && p.adresse)) && boite.has(p.adresse);
+  assert.deepEqual(d.lus, lus ? [`${lu} ${p.adresse}`] : [], `${nom}: the node read`);
+  const mot = p?.champ === 'teste' ? 'testé' : `lu : ${lu}`;
+  assert.deepEqual(d.motsLus, lus ? [mot] : [], `${nom}: the word beside the node read`);
   const fantome = d.liberes.find((l) => l.adresse === tete);
   if (tete !== 0 && !m.has(tete)) {
     assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
@@ -192,21 +207,28 @@ async function relever(page, { avant, ecransAvant = 1, commande }) {
   await taper(page, commande);
   const ecran = await lire(page);
   const valeurs = (await affiche(page)).map(Number);
+  const operande = await lire(page, 'operande');
   const pas = await page.evaluate(() => window.uens.pas());
   const dessins = [];
   for (let k = 0; k <= pas.length; ++k) {
     dessins.push((await page.evaluate((i) => window.uens.allerAuPas(i), k)) ? await lire(page) : null);
   }
-  return { dessinAvant, ecran, valeurs, pas, dessins };
+  return { dessinAvant, ecran, valeurs, operande, pas, dessins };
 }
+
+const ecritures = (pas) => pas.filter((p) => p.champ !== 'lit' && p.champ !== 'teste')
+  .map(({ adresse, champ, avant, apres }) => ({ adresse, champ, avant, apres }));
+const sous = (p, fonction) => p.pile.some((f) => f.fonction === fonction);
 
 // Every check of what relever read: the steps replayed over the drawing
 // before, each step's drawing against the replay, the last one the screen.
-function verifier({ dessinAvant, ecran, valeurs, pas, dessins }, { ordre: ordreAttendu }, nom) {
+function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ordre: ordreAttendu, lectures }, nom) {
   assert.ok(pas.length > 0, `${nom}: no step`);
   assert.equal(dessins.length, pas.length + 1, `${nom}: a drawing for each step`);
   const memoire = memoireDuDessin(dessinAvant);
-  if (ordreAttendu) assert.deepEqual(pas, ordreAttendu(memoire, pas[0].adresse), `${nom}: the steps' order`);
+  const faites = ecritures(pas);
+  if (ordreAttendu) assert.deepEqual(faites, ordreAttendu(memoire, faites[0].adresse), `${nom}: the writes' order`);
+  lectures?.(memoire, { pas, operande: memoireDuDessin(operande) }, nom);
   const etats = [copie(memoire)];
   pas.forEach((p, j) => {
     appliquer(memoire, p, `${nom}, step ${j + 1}`);
@@ -267,19 +289,54 @@ function retrait({ m, tete }, v) {
   return [...etapes, pas(0, 'e', tete, q === x ? 0 : q)];
 }
 
+// c's walk: from the head, each node's value read, then its suiv, up to the
+// node that holds v; the reads that chercher makes, before any write.
+function chemin({ m, tete }, { pas: faits }, nom, v) {
+  const attendu = [];
+  for (let a = tete; ; a = m.get(a).suiv) {
+    attendu.push(`val ${a}`);
+    if (m.get(a).val === v) break;
+    attendu.push(`suiv ${a}`);
+  }
+  const premiere = faits.findIndex((p) => p.champ !== 'lit' && p.champ !== 'teste');
+  const lus = faits.slice(0, premiere).filter((p) => sous(p, 'chercher')).map((p) => `${p.lu} ${p.adresse}`);
+  assert.deepEqual(lus, attendu, `${nom}: the walk to the node taken`);
+}
+
+// e's tests: each node of the second set in forward order, its value held
+// when the current set or a node of the second set before it holds it.
+function testsDeUnion({ m }, { pas: faits, operande }, nom) {
+  const tenus = new Set([...m.values()].map((f) => f.val));
+  const attendus = [];
+  // The display order reversed is the forward order: from the head, along suiv.
+  for (const a of parcourir(operande).reverse()) {
+    const v = operande.m.get(a).val;
+    attendus.push(`${a} ${v} ${tenus.has(v)}`);
+    tenus.add(v);
+  }
+  const faitsTests = faits.filter((p) => p.champ === 'teste' && p.pile.at(-1).fonction === 'unio')
+    .map((p) => `${p.adresse} ${p.valeur} ${p.resultat}`);
+  assert.deepEqual(faitsTests, attendus, `${nom}: the union's tests`);
+}
+
 const commandes = [
   { nom: 'b into the empty set', avant: null, commande: 'b\n9', ordre: insertion },
   { nom: 'b into one node', avant: 'a\n4 -1', commande: 'b\n9', ordre: insertion },
   { nom: 'b into several', avant: 'a\n1 2 3 -1', commande: 'b\n9', enPlace: true, ordre: insertion },
-  { nom: 'c of the head', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n5', ordre: (m) => retrait(m, 5) },
-  { nom: 'c of another node', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n3', ordre: (m) => retrait(m, 3) },
+  { nom: 'c of the head', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n5', ordre: (m) => retrait(m, 5),
+    lectures: (m, r, nom) => chemin(m, r, nom, 5) },
+  { nom: 'c of another node', avant: 'a\n1 2 3 4 5 -1', commande: 'c\n3', ordre: (m) => retrait(m, 3),
+    lectures: (m, r, nom) => chemin(m, r, nom, 3) },
   { nom: 'c of the node before the head', avant: 'a\n1 2 3 -1', commande: 'c\n1', ordre: (m) => retrait(m, 1) },
   { nom: 'c of the only node', avant: 'a\n7 -1', commande: 'c\n7', ordre: (m) => retrait(m, 7) },
   { nom: 'a', avant: 'a\n1 2 3 -1', commande: 'a\n4 5 6 7 -1' },
   { nom: 'i', avant: 'a\n1 2 -1', commande: 'i' },
   { nom: 'h', avant: 'a\n1 2 3 -1', commande: 'h' },
   { nom: 'j', avant: 'a\n1 2 3 -1', commande: 'j' },
-  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1' },
+  { nom: 'd of a value held', avant: 'a\n1 2 3 -1', commande: 'd\n2' },
+  { nom: 'd of a value not held', avant: 'a\n1 2 3 -1', commande: 'd\n6' },
+  { nom: 'k', avant: 'a\n1 2 3 -1', commande: 'k' },
+  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1', lectures: testsDeUnion },
   { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1' },
   { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1' },
   { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1' },
@@ -322,6 +379,12 @@ const FAUTES = {
   'a box moved': (r, j) => {
     for (const d of r.dessins.slice(j + 1, -1)) d.noeuds[0].boite.x += 12;
   },
+  'a read left out, with its drawing': (r) => {
+    const k = r.pas.findIndex((p) => (p.champ === 'teste' && p.pile.at(-1).fonction === 'unio') ||
+      (p.champ === 'lit' && sous(p, 'supp') && sous(p, 'chercher')));
+    r.pas.splice(k, 1);
+    r.dessins.splice(k + 1, 1);
+  },
 };
 
 test('the checks fail on a planted fault', async (t) => {
@@ -329,7 +392,9 @@ test('the checks fail on a planted fault', async (t) => {
   for (const c of [commandes.find((c) => c.nom === 'c of another node'), commandes.find((c) => c.nom === 'e')]) {
     const releve = await relever(page, c);
     verifier(structuredClone(releve), c, c.nom);
-    const j = Math.floor(releve.pas.length / 2);
+    // A write's: only the walks checked above tell a read left out.
+    const ecrits = releve.pas.flatMap((p, i) => (p.champ === 'lit' || p.champ === 'teste' ? [] : [i]));
+    const j = ecrits[Math.floor(ecrits.length / 2)];
     for (const [faute, planter] of Object.entries(FAUTES)) {
       await t.test(`${c.nom}: ${faute}`, () => {
         const r = structuredClone(releve);
@@ -432,26 +497,33 @@ test('a past screen shows its own command\'s steps', async () => {
   await taper(page, 'b\n5');
   const pasDeB = await page.evaluate(() => window.uens.pas());
   await taper(page, 'c\n1');
+  const pasDeC = await page.evaluate(() => window.uens.pas());
   await page.click('#ecran-precedent');
   assert.deepEqual(await page.evaluate(() => window.uens.pas()), pasDeB);
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(1)), true);
   assert.match(await page.textContent('#pas-phrase'), /^Pas 1 sur \d+ : maillon 5 est créé/);
   await page.click('#ecran-dernier');
   await page.waitForFunction(() => !/^Pas 1 /.test(document.getElementById('pas-phrase').textContent));
-  assert.match(await page.textContent('#pas-phrase'), /maillon 1 est libéré|e ← /);
+  assert.deepEqual(await page.evaluate(() => window.uens.pas()), pasDeC);
+  assert.match(await page.textContent('#pas-phrase'), new RegExp(`^Pas ${pasDeC.length} sur ${pasDeC.length} : `));
   await page.close();
 });
 
-test('on a ring taller than its frame, the frame scrolls to what the step wrote', async () => {
+test('on a ring taller than its frame, the frame scrolls to what the step wrote or read', async () => {
   const page = await ouvrir();
   await taper(page, [...Array(180).keys()].map((k) => `b\n${k + 1}`).join('\n'), 180);
   await taper(page, 'c\n100');
   const vu = () => page.evaluate(() => {
     const cadre = document.getElementById('cadre').getBoundingClientRect();
-    const r = document.querySelector('#anneau .ecrit, #anneau .libere').getBoundingClientRect();
+    const r = document.querySelector('#anneau .ecrit, #anneau .libere, #anneau .lu').getBoundingClientRect();
     return r.bottom > cadre.top && r.top < cadre.bottom;
   });
-  for (const k of [1, 5]) {
+  // The first write and the release, and the walk's last read, of the node
+  // taken, 80 nodes along from the head.
+  const faits = await page.evaluate(() => window.uens.pas());
+  const ecrits = faits.flatMap((p, i) => (p.champ === 'lit' || p.champ === 'teste' ? [] : [i + 1]));
+  const lu = faits.findLastIndex((p) => p.champ === 'lit' && sous(p, 'chercher')) + 1;
+  for (const k of [ecrits[0], ecrits[4], lu]) {
     assert.equal(await page.evaluate((i) => window.uens.allerAuPas(i), k), true);
     assert.equal(await vu(), true, `step ${k}`);
   }
@@ -462,24 +534,26 @@ test('past 200 nodes, the count and the sentence only', async () => {
   const page = await ouvrir();
   await taper(page, [...Array(201).keys()].map((k) => `b\n${k + 1}`).join('\n'), 201);
   await taper(page, 'b\n999');
-  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.startsWith('9 pas'));
+  // The 8 writes of ins, lier_avant's read of the head's prec, and e.
+  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.startsWith('10 pas'));
   assert.equal(await page.evaluate(() => window.uens.allerAuPas(0)), false);
   assert.equal(await page.isDisabled('#pas-suivant'), true);
   assert.match(await page.textContent('#pas-phrase'),
-    /^9 pas : insertion : 1 maillon créé, 7 écritures\. Les pas ne sont/);
+    /^10 pas : insertion : 1 maillon créé, 7 écritures\. Les pas ne sont/);
   await page.close();
 });
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 for (const schema of ['light', 'dark']) {
-  test(`axe-core finds no violation beside a step's drawing, a link written or a node fading (${schema})`, async () => {
+  const nom = `axe-core finds no violation beside a step's drawing, a node read, a link written or a node fading`;
+  test(`${nom} (${schema})`, async () => {
     const page = await ouvrir({ colorScheme: schema, reducedMotion: 'reduce' });
     await taper(page, 'a\n1 2 3 -1');
     await taper(page, 'c\n2');
     await page.addScriptTag({ path: axe });
     const pas = await page.evaluate(() => window.uens.pas());
-    for (const champ of ['prec', 'libere']) {
+    for (const champ of ['lit', 'prec', 'libere']) {
       await page.evaluate((k) => window.uens.allerAuPas(k), pas.findIndex((p) => p.champ === champ) + 1);
       const violations = await page.evaluate(async () => (await window.axe.run('#dessin')).violations
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
@@ -488,3 +562,112 @@ for (const schema of ['light', 'dark']) {
     await page.close();
   });
 }
+
+// The tree's own files, by the path that a frame gives, from web/.
+const lignes = new Map();
+function ligneDe(fichier, ligne) {
+  if (!lignes.has(fichier)) {
+    lignes.set(fichier, readFileSync(new URL(`../../${fichier}`, import.meta.url), 'latin1').split('\n'));
+  }
+  return lignes.get(fichier)[ligne - 1];
+}
+
+// The function that a line is in, as the nearest frame marker at or above
+// it names it (a lambda's names the function that it is written in).
+function fonctionDe(fichier, ligne) {
+  for (let i = ligne; i >= 1; --i) {
+    const m = ligneDe(fichier, i).match(/ENS_DCH_CADRE\w*\(([^)]*)\)/);
+    if (m) return m[1];
+  }
+  return null;
+}
+
+// Each frame's line does what the frame says: the innermost one the step's
+// trace call, each other the call into the next frame (a lambda, named by
+// the function it is written in, by a call marked as such).
+function verifierPile(p, nom) {
+  assert.ok(p.pile.length > 0, `${nom}: no frame`);
+  p.pile.forEach((f, i) => {
+    assert.deepEqual(Object.keys(f), ['fonction', 'fichier', 'ligne'], `${nom}: a frame's shape`);
+    assert.doesNotMatch(f.fichier, /^\//, `${nom}: a path outside the tree`);
+    const ligne = ligneDe(f.fichier, f.ligne);
+    assert.equal(typeof ligne, 'string', `${nom}: ${f.fichier}:${f.ligne} is no line of the tree`);
+    const ou = `${nom}: ${f.fonction} at ${f.fichier}:${f.ligne}: ${ligne}`;
+    assert.equal(fonctionDe(f.fichier, f.ligne), f.fonction, `${ou}: a line of another function`);
+    if (i === p.pile.length - 1) {
+      const appel = { lit: `ENS_DCH_LIRE(`, teste: 'ENS_DCH_TESTE(' }[p.champ] ?? 'tracer(';
+      assert.ok(ligne.includes(appel), ou);
+      if (p.champ === 'lit') assert.ok(ligne.includes(`, ${p.lu})`), ou);
+      return;
+    }
+    const suivant = p.pile[i + 1].fonction;
+    const rappel = p.pile.slice(0, i + 1).some((g) => g.fonction === suivant);
+    if (suivant.startsWith('~')) assert.ok(ligne.includes('return'), ou);
+    else if (rappel) assert.ok(ligne.includes('ENS_DCH_APPEL(') || ligne.includes('(['), ou);
+    else assert.ok(ligne.includes(suivant), ou);
+  });
+}
+
+const PILES = [
+  { nom: 'b', avant: 'a\n1 2 3 -1', commande: 'b\n9', dehors: ['inserer'] },
+  { nom: 'c', avant: 'a\n1 2 3 -1', commande: 'c\n2', dehors: ['supprimer', 'texte'] },
+  { nom: 'd', avant: 'a\n1 2 3 -1', commande: 'd\n6', dehors: ['app'] },
+  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n3 4 -1' },
+  { nom: 'k', avant: 'a\n1 2 3 -1', commande: 'k', dehors: ['cardinal'] },
+];
+
+test('each step names the lines of its chain of calls, outermost first', async (t) => {
+  const page = await ouvrir();
+  for (const c of PILES) {
+    await t.test(c.nom, async () => {
+      await taper(page, c.avant);
+      await taper(page, c.commande);
+      const faits = await page.evaluate(() => window.uens.pas());
+      assert.ok(faits.length > 0);
+      faits.forEach((p, j) => verifierPile(p, `${c.nom}, step ${j + 1}`));
+      if (c.dehors) {
+        const dehors = faits.filter((p) => p.champ !== 'e').map((p) => p.pile[0].fonction);
+        assert.deepEqual([...new Set(dehors)], c.dehors, `${c.nom}: the outermost frames`);
+      }
+      // A line moved by one is caught.
+      const faux = structuredClone(faits[0]);
+      faux.pile.at(-1).ligne += 1;
+      assert.throws(() => verifierPile(faux, 'planted'), assert.AssertionError);
+    });
+  }
+  await page.close();
+});
+
+test('d\'s walk and test said in words, the node read lit; the reads hidden by the filter', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'd\n6');
+  const tous = await page.evaluate(() => window.uens.pas());
+  const phrase = () => page.textContent('#pas-phrase');
+  assert.deepEqual(tous.map((p) => p.champ), [...Array(tous.length - 1).fill('lit'), 'teste']);
+  assert.equal(tous.at(-1).resultat, false);
+  const n = tous.length;
+  assert.match(await phrase(), new RegExp(`^Pas ${n} sur ${n} : app : 6 est-il dans l'ensemble \\? non\\.$`));
+  assert.equal(await page.getAttribute('#pas-phrase', 'data-sorte'), 'lecture');
+  await page.evaluate(() => window.uens.allerAuPas(1));
+  assert.match(await phrase(), /^Pas 1 sur \d+ : chercher lit maillon 3 : val = 3\.$/);
+  assert.deepEqual((await lire(page)).lus, [`val ${tous[0].adresse}`]);
+  await page.evaluate(() => window.uens.allerAuPas(2));
+  assert.match(await phrase(), /^Pas 2 sur \d+ : trouver lit maillon 3 : suiv = maillon 2\.$/);
+  assert.equal(await page.getByRole('checkbox', { name: 'Lectures et tests' }).isChecked(), true);
+  await page.uncheck('[data-lectures]');
+  assert.deepEqual(await page.evaluate(() => window.uens.pas()), [], 'd writes nothing');
+  assert.match(await phrase(), /^La commande n'a rien écrit/);
+  await page.click('#console');
+  await taper(page, 'c\n2');
+  const ecrits = await page.evaluate(() => window.uens.pas());
+  assert.ok(ecrits.length > 0);
+  assert.ok(ecrits.every((p) => p.champ !== 'lit' && p.champ !== 'teste'), 'a read shown');
+  await page.evaluate(() => window.uens.allerAuPas(1));
+  assert.match(await phrase(), /^Pas 1 sur \d+ : maillon 1, prec ← maillon 3 \(était maillon 2\)\.$/);
+  await page.check('[data-lectures]');
+  const avecLectures = await page.evaluate(() => window.uens.pas());
+  assert.deepEqual(ecritures(avecLectures), ecritures(ecrits.map((p) => ({ ...p }))));
+  assert.ok(avecLectures.length > ecrits.length);
+  await page.close();
+});

@@ -59,7 +59,7 @@ test('the record keeps every step in order past its first room, and starts again
 test('the replay of b gives memory as it is after, step by step', () => {
   const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
   assert.equal(d.total, 9);
-  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N });
+  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N, pile: [] });
   const fin = d.rejouer(d.total);
   for (const m of apresInsertion().noeuds) {
     assert.deepEqual(fin.noeuds.get(m.adr), { prec: m.prec, val: m.val, suiv: m.suiv }, `node ${m.val}`);
@@ -275,4 +275,79 @@ test('a node made and released by the command is said to be temporary, and so is
     { tailleApres: 1, tailleAvant: 1, operande: new Set(), ancienOperande: new Set() });
   assert.deepEqual(g.map((x) => x.texte), ['maillons temporaires : 1 maillon créé, 1 écriture',
     'liens réécrits : 1 écriture', 'maillons temporaires : 1 maillon libéré']);
+});
+
+// Steps with their frames, from [adresse, champ, avant, apres, pile], pile
+// as the program gives it: each frame's number and line.
+function avecPiles(cadres, ...pas) {
+  const j = new releve();
+  cadres.forEach(([fonction, fichier], k) => j.nommer(k, fonction, fichier));
+  for (const [adresse, champ, avant, apres, pile = []] of pas) {
+    j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres, Uint32Array.from(pile));
+  }
+  return j;
+}
+
+const CADRES = [['supp', 'ens_dch/src/ens.cpp'], ['chercher', 'ens_dch/src/anneau.h'],
+  ['delier', 'ens_dch/src/anneau.h'], ['poser', 'ens_dch/src/anneau.h']];
+
+// c 2 of [ 1 2 ]: the walk's read of the head's value, then of its suiv,
+// the value found, and the first write of delier.
+const retraitLu = () => avecPiles(CADRES, [B, 'lit', 2, 2, [0, 44, 1, 90]], [B, 'lit', 1, A, [0, 44, 1, 91]],
+  [A, 'lit', 2, 1, [0, 44, 1, 90]], [B, 'prec', A, B, [0, 48, 2, 52, 3, 17]]).prendre();
+
+test('each step keeps its frames, outermost first, their names told once by number', () => {
+  const d = new deroule(retraitLu(), { avant: anneau([A, B], [1, 2]), apres: anneau([A, B], [1, 2]) });
+  const pas = d.pas();
+  assert.deepEqual(pas[1], { adresse: B, champ: 'lit', avant: 1, apres: A, lu: 'suiv', valeur: A,
+    pile: [{ fonction: 'supp', fichier: 'ens_dch/src/ens.cpp', ligne: 44 },
+      { fonction: 'chercher', fichier: 'ens_dch/src/anneau.h', ligne: 91 }] });
+  assert.deepEqual(pas[3].pile.map((f) => `${f.fonction}:${f.ligne}`), ['supp:48', 'delier:52', 'poser:17']);
+  assert.equal(pas[3].lu, undefined);
+  assert.equal(d.phrase(2, false), 'Pas 2 sur 4 : chercher lit maillon 2 : suiv = maillon 1');
+  assert.equal(d.phrase(3, false), 'Pas 3 sur 4 : chercher lit maillon 1 : val = 1');
+  assert.equal(d.lecture(3), true);
+  assert.equal(d.lecture(4), false);
+});
+
+test('a test in words, with the node its value comes from', () => {
+  const j = avecPiles([['unio', 'ens_dch/src/algebre.cpp']], [C, 'teste', 4, 1, [0, 426]], [0, 'teste', 6, 0, [0, 56]]);
+  const operande = new Map([[C, 4]]);
+  const d = new deroule(j.prendre(),
+    { avant: anneau([A], [4]), apres: anneau([A], [4]), operande, ancienOperande: operande });
+  assert.deepEqual(d.pas().map((p) => [p.valeur, p.resultat]), [[4, true], [6, false]]);
+  assert.equal(d.phrase(1, false),
+    'Pas 1 sur 2 : unio : 4 (de maillon 4 de l\'ancien second ensemble) est-il dans l\'ensemble ? oui');
+  assert.equal(d.phrase(2, false), 'Pas 2 sur 2 : unio : 6 est-il dans l\'ensemble ? non');
+});
+
+test('the writes alone, with their frames, as the filter shows them', () => {
+  const d = new deroule(retraitLu(), { avant: anneau([A, B], [1, 2]), apres: anneau([A, B], [1, 2]) });
+  const e = d.ecritures();
+  assert.equal(e.total, 1);
+  assert.deepEqual(e.pas(), [d.pas()[3]]);
+  assert.equal(e.ecritures(), e);
+  const sans = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
+  assert.equal(sans.ecritures(), sans, 'no read: the same steps');
+});
+
+test('the reads join the group of the writes around them, or make one of their own', () => {
+  const pas = mots([A, 'lit', 1, B], [N, 'cree'], [N, 'val', 0, 9], [A, 'lit', 2, 1], [0, 'e', B, N], [N, 'lit', 2, 9],
+    [N, 'teste', 9, 1]);
+  const g = grouper(pas, { operande: new Map(), ancienOperande: new Map(), tailleAvant: 1, tailleApres: 2 });
+  assert.deepEqual(g.map((x) => `${x.debut}-${x.fin} ${x.texte}`),
+    ['0-4 insertion : 1 maillon créé, 1 écriture', '4-5 e change', '5-7 parcours : 1 lecture, 1 test']);
+  const rien = grouper(mots([A, 'lit', 2, 1]), { operande: new Map(), ancienOperande: new Map(), tailleAvant: 1,
+    tailleApres: 1 });
+  assert.deepEqual(rien.map((x) => x.texte), ['parcours : 1 lecture']);
+});
+
+test('the reads and tests that the program only counted are said with the count', () => {
+  const j = avecPiles([]);
+  j.ajouter(A, CHAMPS.indexOf('lit'), 2, 1);
+  j.omettre(12000);
+  const d = new deroule(j.prendre(), { avant: anneau([A], [1]), apres: anneau([A], [1]) });
+  assert.equal(bilan(d),
+    '1 pas (et 12000 lectures ou tests de plus, comptés sans être gardés) : parcours : 1 lecture.');
+  assert.equal(j.prendre().piles.omises, 0, 'counted again from the next command');
 });
