@@ -5,6 +5,7 @@
 // at.
 import { bilan } from './pas.js';
 import { activer } from './boutons.js';
+import { panneauCode } from './code.js';
 
 const ELEMENTS = {
   boite: 'pas', debut: 'pas-debut', groupePrecedent: 'pas-groupe-precedent', precedent: 'pas-precedent',
@@ -17,6 +18,7 @@ export class controlePas {
   constructor(page, redessiner) {
     this.el = Object.fromEntries(Object.entries(ELEMENTS).map(([nom, id]) => [nom, page.getElementById(id)]));
     this.redessiner = redessiner;
+    this.code = new panneauCode(page);
     this.modele = null;
     this.source = null;  // the screen's steps, reads included; modele is what is shown of them
     this.k = 0;
@@ -135,6 +137,7 @@ export class controlePas {
     this.el.phrase.dataset.sorte = offert && m.lecture(this.k) ? 'lecture' : 'ecriture';
     const i = offert ? m.groupeDu(this.k) : -1;
     this.el.groupe.textContent = i < 0 ? '' : `Groupe ${i + 1} sur ${m.groupes.length} : ${m.groupes[i].texte}.`;
+    this.code.montrer(offert && this.k > 0 ? m.pileDu(this.k - 1) : null);
   }
 
   phrase() {

@@ -310,6 +310,11 @@ export class deroule {
     return Array.from({ length: this.total }, (_, j) => pasEntier(this.mots, this.piles, j));
   }
 
+  // Returns: the frames of step j (0-based), outermost first, for the code panel.
+  pileDu(j) {
+    return this.mots ? pileDe(this.piles, j) : [];
+  }
+
   // Returns: memory after the first k steps, { noeuds (address -> fields,
   // the nodes alive), tete, valeurs (the last value each node held), libere
   // (the address that the last step released from a node alive, else 0),
