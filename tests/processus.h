@@ -129,8 +129,6 @@ class processus {
     auto us = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
     return us(usage_.ru_utime) + us(usage_.ru_stime);
   }
-  // Returns: the program's process id, -1 once it has been waited for.
-  [[nodiscard]] pid_t pid() const noexcept { return pid_; }
   // Returns: the size of the output pipe, when options::tube_sortie was set.
   [[nodiscard]] int taille_tube_sortie() const { return fcntl(tube_sortie_, F_GETPIPE_SZ); }
 

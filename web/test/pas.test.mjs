@@ -657,6 +657,8 @@ test('d\'s walk and test said in words, the node read lit; the reads hidden by t
   assert.equal(await page.getByRole('checkbox', { name: 'Lectures et tests' }).isChecked(), true);
   await page.uncheck('[data-lectures]');
   assert.deepEqual(await page.evaluate(() => window.uens.pas()), [], 'd writes nothing');
+  // The control says its steps again at the next frame.
+  await page.waitForFunction(() => document.getElementById('pas-phrase').textContent.startsWith('La commande'));
   assert.match(await phrase(), /^La commande n'a rien écrit/);
   await page.click('#console');
   await taper(page, 'c\n2');
