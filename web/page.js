@@ -249,11 +249,19 @@ async function chargerFichier(f) {
   terminal.focus();
 }
 
+// The last match of a regular expression keeps the text it was made in
+// (RegExp.input), the terminal's last one the whole of a paste: a match on
+// a text of nothing lets it go once the paste is in the line discipline.
+const oublierCorrespondance = () => /^/.test('');
 terminal.onData((donnees) => {
-  if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
+  // A command typed brings the panel back to the screen it makes.
+  if (donnees.includes('\r') || donnees.includes('\n')) ecrans.revenir();
   ecrans.pas.finir();  // a key typed while a step is shown goes to the end of the steps first
   courante?.entree.taper(donnees);
-  if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
+  if (donnees.length > 1) {
+    arretScript.suivre(courante?.entree);  // a paste may be a script
+    oublierCorrespondance();
+  }
 });
 arreter.addEventListener('click', () => {
   courante?.entree.interrompre();
@@ -296,7 +304,12 @@ document.addEventListener('drop', (ev) => {
   if (ev.dataTransfer.files.length > 0) chargerFichier(ev.dataTransfer.files[0]);
 });
 partager.addEventListener('click', async () => {
-  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(courante?.entree.tout() ?? new Uint8Array())}`;
+  const envoyes = courante ? courante.entree.tout() : new Uint8Array();
+  if (envoyes === null) {
+    etat("La session a envoyé plus de 64 Mio : ses premiers octets ne sont plus gardés, l'adresse ne la rejouerait pas.");
+    return;
+  }
+  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(envoyes)}`;
   adresse.parentElement.hidden = false;
   ajuster();
   adresse.focus();
