@@ -272,19 +272,11 @@ async function chargerFichier(f) {
   terminal.focus();
 }
 
-// The last match of a regular expression keeps the text it was made in
-// (RegExp.input), the terminal's last one the whole of a paste: a match on
-// a text of nothing lets it go once the paste is in the line discipline.
-const oublierCorrespondance = () => /^/.test('');
 terminal.onData((donnees) => {
-  // A command typed brings the panel back to the screen it makes.
-  if (donnees.includes('\r') || donnees.includes('\n')) ecrans.revenir();
+  if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
   ecrans.pas.finir();  // a key typed while a step is shown goes to the end of the steps first
   courante?.entree.taper(donnees);
-  if (donnees.length > 1) {
-    arretScript.suivre(courante?.entree);  // a paste may be a script
-    oublierCorrespondance();
-  }
+  if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
 });
 arreter.addEventListener('click', () => {
   courante?.entree.interrompre();
