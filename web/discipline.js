@@ -7,7 +7,7 @@ import { journal } from './journal.js';
 const TRANCHE_MS = 50;
 const ECHO_MAX = 1 << 20;  // a long paste's echo goes in writes of about this many characters
 const LIGNE_GARDEE = 1 << 16;  // past this, the line's buffer goes once the line is sent
-const ENVOYES_BLOC = 1 << 16;
+const ENVOYES_BLOC = 1 << 16;  // what is sent is kept in blocks of this size: a short session's take little
 const utf8 = new TextEncoder();
 
 // How a terminal echoes a byte: a control character as ^ and a letter.
@@ -75,8 +75,8 @@ class saisie {
 // echoed as the program reads it, and the lines typed since, echoed
 // already, one after the other in one buffer of their own up to one sent
 // without a line end, so that a paste of many lines waits as its bytes and
-// no more. A block goes as soon as it
-// is read. A read, as a terminal's, stops at the end of a line.
+// no more. A block goes as soon as it is read. A read, as a terminal's,
+// stops at the end of a line.
 class attente {
   constructor() {
     this.blocs = [];
