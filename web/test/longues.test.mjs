@@ -92,6 +92,19 @@ test('a paste of 10 MB, 10,000 commands of long lines, reaches the program whole
     await page.close();
   });
 
+// The page keeps the last 64 MiB of what is sent: past that, no address
+// would replay the session, and the page says so rather than give one.
+test('past 64 MiB sent, sharing the session gives no address and says why', { timeout: ENTIERE_MS }, async () => {
+  const page = await ouvrir();
+  await deposerFabrique(page, [['a\n', 1], ['7 ', 32 * 1024 * 1024 + 1], ['-1\n', 1]]);
+  await page.waitForFunction((n) => window.uens.octets > n, premier.length);
+  await page.click('#partager');
+  assert.equal(await page.isVisible('#adresse'), false);
+  assert.equal(await page.inputValue('#adresse'), '');
+  assert.match(await page.textContent('#etat'), /plus de 64 Mio/);
+  await page.close();
+});
+
 // The line's echo follows a key, Ctrl-D, whose output the terminal reads out.
 test('a line of 16 MiB read as a set ends, its set the same as one value gives, 20 rows of it read out',
   { timeout: ENTIERE_MS }, async () => {
