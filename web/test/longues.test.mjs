@@ -1,7 +1,8 @@
 // Sessions longer than the terminal can take at once, in headless Chromium:
 // screens that come to 85 MB, a paste of 10 MB and a line of 16 MB reach
-// their end with the console program's bytes, the program paced by the terminal, and the page
-// keeps the last 64 MiB of the output while it counts all of it.
+// their end with the console program's bytes, the program paced by the
+// terminal; the page keeps the last 64 MiB of the output while it counts
+// all of it, and no address to share past 64 MiB of input.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
