@@ -2,8 +2,12 @@
 // between what is typed or loaded and the program's reads. It writes its
 // echo to the terminal that it is given, and to nothing else.
 import { texte } from './octets.js';
+import { journal } from './journal.js';
 
 const TRANCHE_MS = 50;
+const ECHO_MAX = 1 << 20;  // a long paste's echo goes in writes of about this many characters
+const LIGNE_GARDEE = 1 << 16;  // past this, the line's buffer goes once the line is sent
+const ENVOYES_BLOC = 1 << 16;  // what is sent is kept in blocks of this size: a short session's take little
 const utf8 = new TextEncoder();
 
 // How a terminal echoes a byte: a control character as ^ and a letter.
@@ -21,7 +25,10 @@ const seEchoe = (code) => code >= 0x20 && code !== 0x7f;
 // bounds are kept so that Backspace takes it back whole.
 class saisie {
   constructor() {
-    this.octets = new Uint8Array(64);
+    this.vider();
+  }
+  vider() {
+    if (!(this.octets?.length <= LIGNE_GARDEE)) this.octets = new Uint8Array(64);
     this.n = 0;
     this.larges = [];  // the start and the end of each character of several bytes
   }
@@ -53,20 +60,23 @@ class saisie {
   get vide() {
     return this.n === 0;
   }
-  // Returns: the line's bytes, with a line end if asked for; the line is then empty.
+  // Returns: the line's bytes, with a line end if asked for, a view that
+  // holds until the next line is typed; the line is then empty.
   prendre(finDeLigne) {
-    const octets = new Uint8Array(this.n + (finDeLigne ? 1 : 0));
-    octets.set(this.octets.subarray(0, this.n));
-    if (finDeLigne) octets[this.n] = 10;
-    this.n = 0;
-    this.larges = [];
+    this.place(1);
+    if (finDeLigne) this.octets[this.n++] = 10;
+    const octets = this.octets.subarray(0, this.n);
+    this.vider();
     return octets;
   }
 }
 
-// Bytes waiting for the program, in the blocks they came in; each block is
-// either echoed already (typed) or to be echoed as the program reads it
-// (a script). A read, as a terminal's, stops at the end of a line.
+// Bytes waiting for the program: a script as the block it came in, to be
+// echoed as the program reads it, and the lines typed since, echoed
+// already, one after the other in one buffer of their own up to one sent
+// without a line end, so that a paste of many lines waits as its bytes and
+// no more. A block goes as soon as it is read. A read, as a terminal's,
+// stops at the end of a line.
 class attente {
   constructor() {
     this.blocs = [];
@@ -74,29 +84,57 @@ class attente {
     this.debut = 0;  // in the first block
     this.taille = 0;
   }
+  // A script's bytes are kept as they are; typed ones are copied.
   ajouter(octets, aEchoer) {
     if (octets.length === 0) return;
-    this.blocs.push({ octets, aEchoer });
     this.taille += octets.length;
+    if (aEchoer) {
+      this.blocs.push({ octets, n: octets.length, aEchoer });
+      return;
+    }
+    const dernier = this.blocs.at(-1);
+    const bloc = dernier?.ouvert ? dernier : this.tampon();
+    this.agrandir(bloc, octets.length);
+    bloc.octets.set(octets, bloc.n);
+    bloc.n += octets.length;
+    // A read stops where a piece sent without a line end stops (Ctrl-D).
+    bloc.ouvert = octets[octets.length - 1] === 10;
+  }
+  tampon() {
+    const bloc = { octets: new Uint8Array(256), n: 0, aEchoer: false, ouvert: true };
+    this.blocs.push(bloc);
+    return bloc;
+  }
+  // Room for k more bytes in a buffer of typed lines, twice what it holds
+  // unread; the bytes read of the block being read are dropped then.
+  agrandir(bloc, k) {
+    if (bloc.n + k <= bloc.octets.length) return;
+    const debut = bloc === this.blocs[this.premier] ? this.debut : 0;
+    const plus = new Uint8Array(2 * (bloc.n - debut + k));
+    plus.set(bloc.octets.subarray(debut, bloc.n));
+    bloc.octets = plus;
+    bloc.n -= debut;
+    if (debut) this.debut = 0;
   }
   prendre(max) {
-    const { octets, aEchoer } = this.blocs[this.premier];
+    const { octets, n, aEchoer } = this.blocs[this.premier];
     // Only the bytes that this read may take are searched: a line of any
     // length costs each of its bytes one look.
-    const ligne = octets.subarray(this.debut, this.debut + max).indexOf(10);
-    const fin = ligne === -1 ? Math.min(octets.length, this.debut + max) : this.debut + ligne + 1;
+    const ligne = octets.subarray(this.debut, Math.min(n, this.debut + max)).indexOf(10);
+    const fin = ligne === -1 ? Math.min(n, this.debut + max) : this.debut + ligne + 1;
     const morceau = octets.subarray(this.debut, fin);
     this.taille -= morceau.length;
     this.debut = fin;
-    if (fin === octets.length) this.suivant();
+    if (fin === n) this.suivant();
     return { morceau, aEchoer };
   }
-  // The read blocks go in bulk, so that a paste of many lines costs each
-  // line the same.
+  // A block read is let go at once; the list of them is cut in bulk, so
+  // that many blocks cost each the same.
   suivant() {
+    this.blocs[this.premier] = null;
     this.debut = 0;
     this.premier += 1;
-    if (this.premier >= 1024 && 2 * this.premier >= this.blocs.length) {
+    if (this.premier === this.blocs.length || (this.premier >= 1024 && 2 * this.premier >= this.blocs.length)) {
       this.blocs.splice(0, this.premier);
       this.premier = 0;
     }
@@ -107,14 +145,15 @@ class attente {
 // line end; Backspace takes back the last one; Ctrl-D sends the line as it
 // stands, or ends the input on an empty line; Ctrl-C interrupts the program,
 // which never gets another byte, and calls surInterruption, even after
-// Ctrl-D, while the program reads what came before it. Everything sent is
-// kept, for the address that replays it. terminal: anything with write(text).
+// Ctrl-D, while the program reads what came before it. What is sent is kept,
+// the last 64 MiB of it, for the address that replays it. terminal:
+// anything with write(text).
 export class ligne {
   constructor(terminal) {
     this.terminal = terminal;
     this.courante = new saisie();
     this.attente = new attente();
-    this.envoyes = [];
+    this.envoyes = new journal({ bloc: ENVOYES_BLOC });
     this.fin = false;
     this.reveil = null;
     this.repos = performance.now();  // when the page last had its turn
@@ -126,7 +165,7 @@ export class ligne {
     return this.attente.taille > 0;
   }
   envoyer(octets, aEchoer) {
-    this.envoyes.push(octets);
+    this.envoyes.ajouter(octets);
     this.attente.ajouter(octets, aEchoer);
     this.reveiller();
   }
@@ -141,9 +180,16 @@ export class ligne {
     }
   }
   // The characters that echo as themselves are echoed in runs, as slices
-  // of donnees, so that a paste costs time in proportion to its size.
+  // of donnees, so that a paste costs time in proportion to its size; a
+  // long paste's echo goes in writes of about ECHO_MAX characters, so that
+  // the pieces of it wait no longer than it takes to join them.
   taper(donnees) {
-    const affiche = [];
+    const echo = { pieces: [], taille: 0 };
+    const afficher = (t) => {
+      echo.pieces.push(t);
+      echo.taille += t.length;
+      if (echo.taille >= ECHO_MAX) this.ecrireEcho(echo);
+    };
     let debut = 0;  // of the run
     let i = 0;
     while (i < donnees.length && !this.fin) {
@@ -152,16 +198,21 @@ export class ligne {
       if (seEchoe(code)) {
         this.courante.ajouter(code > 0xff ? donnees.slice(i, i + n) : '', code);
       } else {
-        if (i > debut) affiche.push(donnees.slice(debut, i));
-        affiche.push(this.controle(code));
+        if (i > debut) afficher(donnees.slice(debut, i));
+        afficher(this.controle(code));
         debut = i + n;
       }
       i += n;
     }
-    if (i > debut) affiche.push(donnees.slice(debut, i));
-    if (this.fin && donnees.includes('\x03', i)) affiche.push(this.controle(0x03));
-    const texteAffiche = affiche.join('');
-    if (texteAffiche) this.terminal.write(texteAffiche);
+    if (i > debut) afficher(donnees.slice(debut, i));
+    if (this.fin && donnees.includes('\x03', i)) afficher(this.controle(0x03));
+    this.ecrireEcho(echo);
+  }
+  ecrireEcho(echo) {
+    const t = echo.pieces.join('');
+    echo.pieces = [];
+    echo.taille = 0;
+    if (t) this.terminal.write(t);
   }
   // Acts on a typed control character. Returns: its echo.
   controle(code) {
@@ -208,15 +259,9 @@ export class ligne {
     this.arreter();
     this.surInterruption?.();
   }
+  // Returns: every byte sent, or null once the first of them are no longer kept.
   tout() {
-    const n = this.envoyes.reduce((somme, b) => somme + b.length, 0);
-    const octets = new Uint8Array(n);
-    let i = 0;
-    for (const b of this.envoyes) {
-      octets.set(b, i);
-      i += b.length;
-    }
-    return octets;
+    return this.envoyes.gardes === this.envoyes.octets ? this.envoyes.copie() : null;
   }
   // Resolves to the number of bytes put at adresse in module.HEAPU8 (0 at
   // the end of input). A long run of pasted input lets the page show where

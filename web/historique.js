@@ -108,6 +108,7 @@ export class historique {
   ecran(module, mots = new Uint32Array(0)) {
     const ecran = this.lecteur.ecran(module);
     ecran.pas = this.suivi.ecran(mots, ecran);
+    ecran.alleger();
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push(ecran);
     if (this.ecrans.length > GARDES) {

@@ -1,6 +1,6 @@
-// The program's output as the page keeps it: every byte counted, the last
-// ones kept as bytes, up to a bound, in blocks filled one after the other,
-// so that a session of any length holds a bounded memory.
+// Bytes as the page keeps them, the program's output and its input: every
+// byte counted, the last ones kept as bytes, up to a bound, in blocks filled
+// one after the other, so that a session of any length holds a bounded memory.
 import { texte } from './octets.js';
 
 const GARDES = 64 * 1024 * 1024;
@@ -36,6 +36,18 @@ export class journal {
     const dernier = this.blocs.length - 1;
     return this.blocs.map((b, k) => texte(b.subarray(k === 0 ? this.debut : 0, k === dernier ? this.fin : b.length)))
       .join('');
+  }
+
+  // Returns: what is kept, as one array of bytes.
+  copie() {
+    const octets = new Uint8Array(this.gardes);
+    let i = 0;
+    this.blocs.forEach((b, k) => {
+      const morceau = b.subarray(k === 0 ? this.debut : 0, k === this.blocs.length - 1 ? this.fin : b.length);
+      octets.set(morceau, i);
+      i += morceau.length;
+    });
+    return octets;
   }
 
   nouveauBloc() {

@@ -2,8 +2,8 @@
 // the current set and the second set that a command read, node by node,
 // each with its address, its value and the links that it holds, and what
 // changed since the screen before. Each screen's rings are kept as they were
-// read; what the drawing needs of them is worked out only for a screen that
-// is shown.
+// read while they are short, what the drawing needs of them worked out only
+// for a screen that is shown; a long ring's screen keeps only that.
 
 // Past this many nodes a ring is drawn compact, and its steps are not drawn.
 export const PLEIN = 200;
@@ -32,28 +32,47 @@ export function parcourir(module, quel) {
 
 // What the drawing shows of a ring walked as above: each node drawn with the
 // links that it holds, and which of them did not exist before (by address:
-// avant is the set of the addresses that the previous screen's ring held).
+// avant has(), the addresses that the previous screen's ring held). A
+// compact ring's few nodes find their links where the ring's order puts
+// them, and look further only when memory says otherwise, so that its view
+// costs no map of all its nodes.
 export function vue(anneau, avant) {
   const n = anneau.ordre.length;
-  const index = new Map(anneau.ordre.map((adr, i) => [adr, i]));
-  const dessines = n > PLEIN ? [0, n - 2, n - 1] : [...Array(n).keys()];
+  const compact = n > PLEIN;
+  const index = compact ? null : new Map(anneau.ordre.map((adr, i) => [adr, i]));
+  const position = (adr, devine) => {
+    if (index) return index.get(adr);
+    if (anneau.ordre[devine] === adr) return devine;
+    const k = anneau.ordre.indexOf(adr);
+    return k === -1 ? undefined : k;
+  };
+  const dessines = compact ? [0, n - 2, n - 1] : [...Array(n).keys()];
   const noeuds = dessines.map((i) => {
     const adr = anneau.ordre[i];
     const prec = anneau.ordre[(i + 1) % n];
     const suiv = anneau.suivs[i];
-    return { i, adr, prec, suiv, iPrec: index.get(prec), iSuiv: index.get(suiv), val: anneau.valeurs[i],
-      tete: i === n - 1, nouveau: !avant.has(adr), ancienneTete: false };
+    return { i, adr, prec, suiv, iPrec: position(prec, (i + 1) % n), iSuiv: position(suiv, (i + n - 1) % n),
+      val: anneau.valeurs[i], tete: i === n - 1, nouveau: !avant.has(adr), ancienneTete: false };
   });
-  return { taille: n, compact: n > PLEIN, noeuds, retire: null, index };
+  return { taille: n, compact, noeuds, retire: null, index };
+}
+
+// The addresses that the ring before held, for the view of anneau: searched
+// rather than made into a set when anneau is compact, whose view asks for
+// three nodes only.
+function avantDe(anneau, avant) {
+  if (anneau.ordre.length <= PLEIN) return new Set(avant.ordre);
+  return { has: (adr) => avant.ordre.includes(adr) };
 }
 
 // After a removal (one node fewer, none new): which node went and where the
 // head went.
-function retrait(v, avant) {
+function retrait(v, anneau, avant) {
   const n = avant.ordre.length;
   if (v.taille !== n - 1 || v.noeuds.some((m) => m.nouveau)) return null;
-  const k = avant.ordre.findIndex((adr) => !v.index.has(adr));
-  const ancienne = v.index.get(avant.ordre[n - 1]);
+  const index = v.index ?? new Map(anneau.ordre.map((adr, i) => [adr, i]));
+  const k = avant.ordre.findIndex((adr) => !index.has(adr));
+  const ancienne = index.get(avant.ordre[n - 1]);
   for (const m of v.noeuds) m.ancienneTete = m.i === ancienne && !m.tete;
   return { val: avant.valeurs[k], etaitTete: k === n - 1, teteAvant: avant.valeurs[n - 1],
     memeTete: ancienne === v.taille - 1,
@@ -61,7 +80,10 @@ function retrait(v, avant) {
 }
 
 // A screen: its rings as read, and the views of them worked out at the
-// first need, the current ring's compared with the ring before.
+// first need, the current ring's compared with the ring before. A screen
+// whose ring, or the one before, is too long to draw in full keeps its
+// views alone once it is recorded (alleger): they are what its drawing
+// shows, three nodes and the count, where the rings are thousands.
 class ecran {
   constructor(anneau, avant, autre) {
     this.anneau = anneau;
@@ -81,8 +103,8 @@ class ecran {
 
   voir() {
     if (this.vues) return this.vues;
-    const courant = vue(this.anneau, new Set(this.avant.ordre));
-    courant.retire = retrait(courant, this.avant);
+    const courant = vue(this.anneau, avantDe(this.anneau, this.avant));
+    courant.retire = retrait(courant, this.anneau, this.avant);
     delete courant.index;
     let operande = null;
     if (this.autre) {
@@ -91,6 +113,16 @@ class ecran {
     }
     this.vues = { courant, operande };
     return this.vues;
+  }
+
+  // Lets the rings as read go once the views are made, when they are long;
+  // a short ring's screen keeps them, its views made only if it is shown.
+  alleger() {
+    if (this.anneau.ordre.length <= PLEIN && this.avant.ordre.length <= PLEIN) return;
+    this.voir();
+    this.anneau = null;
+    this.avant = null;
+    this.autre = null;
   }
 }
 
@@ -107,7 +139,8 @@ export class lecteur {
     this.secondsLus = 0;
   }
 
-  // The screen that the program has just written: { courant, operande }.
+  // The screen that the program has just written: { courant, operande,
+  // anneau, autre }; alleger() once the rings as read are no longer needed.
   ecran(module) {
     const anneau = parcourir(module, 0);
     const secondsLus = module._uens_seconds_lus();

@@ -92,6 +92,21 @@ class session {
 
 let courante = null;
 
+// The program compiled once for the page, at the first session: each session
+// makes its own instance of it, so that a new session compiles nothing and
+// leaves no compiled code behind it. A failure is tried again at the next.
+let compilation = null;
+function programme() {
+  compilation ??= fetch('uens.wasm').then((reponse) => {
+    if (!reponse.ok) throw new Error("failed to load wasm binary file at 'uens.wasm'");
+    return reponse.arrayBuffer();
+  }).then((octets) => WebAssembly.compile(octets)).catch((e) => {
+    compilation = null;
+    throw e;
+  });
+  return compilation;
+}
+
 function etat(texteEtat) {
   message.textContent = texteEtat;
 }
@@ -156,8 +171,16 @@ async function demarrer(script) {
   ecrans.apresImage = () => vue() && !s.entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
   arretScript.suivre(s.entree);
   let module;
+  let refuser;
+  const instanciation = new Promise((_, r) => {
+    refuser = r;
+  });
   try {
-    module = await creerUens({
+    module = await Promise.race([instanciation, creerUens({
+      instantiateWasm(imports, recevoir) {
+        programme().then((m) => WebAssembly.instantiate(m, imports)).then((instance) => recevoir(instance), refuser);
+        return {};
+      },
       // Returns: 1 when the terminal is behind, for the program to wait.
       uensEcrire: garde((octets) => {
         if (!vue()) return 0;
@@ -197,7 +220,7 @@ async function demarrer(script) {
       }),
       // While it loads, its failure is the load's, said below.
       onAbort: (quoi) => module && vue() && echec(`Le programme s'est arrêté : ${quoi}`),
-    });
+    })]);
   } catch (e) {
     if (!vue()) return;
     // Emscripten's advice to rebuild is for developers, not for the page's users.
@@ -296,7 +319,12 @@ document.addEventListener('drop', (ev) => {
   if (ev.dataTransfer.files.length > 0) chargerFichier(ev.dataTransfer.files[0]);
 });
 partager.addEventListener('click', async () => {
-  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(courante?.entree.tout() ?? new Uint8Array())}`;
+  const envoyes = courante ? courante.entree.tout() : new Uint8Array();
+  if (envoyes === null) {
+    etat("La session a envoyé plus de 64 Mio : ses premiers octets ne sont plus gardés, l'adresse ne la rejouerait pas.");
+    return;
+  }
+  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(envoyes)}`;
   adresse.parentElement.hidden = false;
   ajuster();
   adresse.focus();

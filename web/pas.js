@@ -290,6 +290,9 @@ export class deroule {
     if (ecritures !== this) ecritures.oublier();
     this.mots = null;
     this.piles = null;
+    this.avant = null;  // nor the rings around it, whose sizes the groups hold
+    this.apres = null;
+    this.contexte = null;
   }
 
   // Returns: the same command's writes alone, made at the first need (this

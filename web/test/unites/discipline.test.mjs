@@ -199,6 +199,52 @@ test('everything sent is kept, typed and loaded, as the program gets it', () => 
   assert.equal(latin1(entree.tout()), 'a\n1 3\r\nk\n -1\n');
 });
 
+test('past 64 MiB sent, the first bytes are no longer kept, and no address may replay what is left', () => {
+  const { entree } = discipline();
+  entree.charger(new Uint8Array(64 * 1024 * 1024).fill(0x61));
+  const tout = entree.tout();
+  assert.equal(tout.length, 64 * 1024 * 1024);
+  assert.ok(tout.every((o) => o === 0x61));
+  entree.taper('k\r');
+  assert.equal(entree.tout(), null);
+});
+
+const collees = (debut, fin) => Array.from({ length: fin - debut }, (_, i) => `b ${debut + i}\r`).join('');
+
+test('a paste of many lines waits in one buffer, which lines typed while it is read grow, and goes once read',
+  async () => {
+    const { entree } = discipline();
+    entree.taper(collees(0, 10000));
+    assert.equal(entree.attente.blocs.length, 1);
+    const lire = programme(4096);
+    const lus = [];
+    for (let k = 0; k < 9990; ++k) lus.push(await lire(entree));
+    entree.taper(collees(10000, 20000));
+    assert.equal(entree.attente.blocs.length, 1);
+    entree.taper('\x04');
+    lus.push(...await lireTout(entree));
+    assert.deepEqual(lus, Array.from({ length: 20000 }, (_, i) => `b ${i}\n`));
+    assert.equal(entree.attente.blocs.length, 0);
+    assert.equal(latin1(entree.tout()), collees(0, 20000).replaceAll('\r', '\n'));
+  });
+
+test('a line longer than 64 KiB is read whole, and the buffer that held it goes once it is sent', async () => {
+  const { entree } = discipline();
+  entree.taper(`${'7 '.repeat(100000)}\r`);
+  assert.ok(entree.courante.octets.length <= 1 << 16, `${entree.courante.octets.length} bytes held`);
+  entree.taper('k\r\x04');
+  assert.deepEqual((await lireTout(entree, 1 << 20)), [`${'7 '.repeat(100000)}\n`, 'k\n']);
+});
+
+test('the echo of a paste of several MiB of short lines goes in writes of about 1 MiB, that join to it', () => {
+  const { entree, ecrits } = discipline();
+  const courte = `${'7 '.repeat(15)}7`;
+  entree.taper(`${courte}\r`.repeat(100000));
+  assert.equal(ecrits.join(''), `${courte}\r\n`.repeat(100000));
+  assert.ok(ecrits.length >= 3, `${ecrits.length} writes`);
+  assert.ok(ecrits.every((t) => t.length <= (1 << 20) + 64), 'a write past 1 MiB');
+});
+
 test('stopping drops what was not read, ends a waiting read and refuses scripts', async () => {
   const { entree } = discipline();
   entree.taper('a\rb\r');

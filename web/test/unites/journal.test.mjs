@@ -28,6 +28,8 @@ for (const { nom, ecrits } of ecritures) {
     const tout = ecrits.join('');
     assert.equal(j.octets, tout.length);
     assert.equal(j.texte(), tout.length > 10 ? tout.slice(-10) : tout);
+    assert.equal(Buffer.from(j.copie()).toString('latin1'), j.texte());
+    assert.equal(j.gardes, Math.min(tout.length, 10));
   });
 }
 

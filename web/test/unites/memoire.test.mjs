@@ -164,3 +164,67 @@ test('a new session starts with every node new and nothing taken', () => {
   assert.equal(courant.retire, null);
   assert.notEqual(operande, null);
 });
+
+// A long ring's screen, once recorded, keeps its views alone, the same as
+// those that a map of all its nodes gives, and lets the rings as read go.
+// Each case: the rings before and after, as addresses, and a link broken.
+const B = adressesDe(9001);
+const longs = [
+  { nom: 'a head added to 250 nodes', avant: B.slice(0, 250), apres: B.slice(0, 251) },
+  { nom: 'a node taken from 250, the head moved', avant: B.slice(0, 250),
+    apres: [B[249], ...B.slice(0, 100), ...B.slice(101, 249)] },
+  { nom: 'the head taken from 201 nodes, 200 left', avant: B.slice(0, 201), apres: B.slice(0, 200) },
+  { nom: 'the head\'s prec taken from 202 nodes', avant: B.slice(0, 202), apres: [...B.slice(0, 200), B[201]] },
+  { nom: '9,000 nodes emptied', avant: B.slice(0, 9000), apres: [] },
+  { nom: 'a new ring of 3,000 nodes after one of 5', avant: B.slice(0, 5), apres: B.slice(6000, 9000) },
+  { nom: 'the head\'s suiv pointing elsewhere, past 200 nodes', avant: B.slice(0, 300), apres: B.slice(0, 300),
+    casse: [299, B[5]] },
+  { nom: 'the first node\'s suiv out of the ring', avant: B.slice(0, 300), apres: B.slice(0, 300), casse: [0, 0x200000] },
+];
+
+// The views as a map of every node gives them: the links' indices, the
+// nodes new, and the node taken with its neighbours.
+function parCarte(anneau, avant) {
+  const n = anneau.ordre.length;
+  const index = new Map(anneau.ordre.map((adr, i) => [adr, i]));
+  const tenus = new Set(avant.ordre);
+  const dessines = n > 200 ? [0, n - 2, n - 1] : [...Array(n).keys()];
+  return dessines.map((i) => ({ i, iPrec: index.get(anneau.ordre[(i + 1) % n]), iSuiv: index.get(anneau.suivs[i]),
+    nouveau: !tenus.has(anneau.ordre[i]), ancienneTete: i !== n - 1 && index.get(avant.ordre.at(-1)) === i
+      && n === avant.ordre.length - 1 && avant.ordre.some((adr) => !index.has(adr)) }));
+}
+
+for (const { nom, avant, apres, casse } of longs) {
+  test(`a long ring's screen keeps its views alone: ${nom}`, () => {
+    const m = new memoire();
+    const l = new lecteur();
+    m.ranger(0, avant, avant.map((_, i) => i % 50));
+    l.ecran(m.module);
+    m.ranger(0, apres, apres.map((adr) => ((adr - 0x1000) / 16) % 50));
+    if (casse) m.noeuds.get(apres[casse[0]]).suiv = casse[1];
+    m.ranger(1, [0x100000], [4]);
+    ++m.secondsLus;
+    const e = l.ecran(m.module);
+    const attendu = parCarte(e.anneau, e.avant);
+    const retire = avant.filter((adr) => !apres.includes(adr));
+    e.alleger();
+    assert.equal(e.anneau, null);
+    assert.equal(e.avant, null);
+    assert.deepEqual(e.courant.noeuds.map(({ i, iPrec, iSuiv, nouveau, ancienneTete }) =>
+      ({ i, iPrec, iSuiv, nouveau, ancienneTete })), attendu);
+    const pris = retire.length === 1 && apres.length === avant.length - 1;
+    assert.equal(e.courant.retire?.val, pris ? ((retire[0] - 0x1000) / 16) % 50 : undefined);
+    assert.deepEqual(e.operande.noeuds.map((x) => [x.adr, x.val]), [[0x100000, 4]]);
+  });
+}
+
+test('a short ring\'s screen keeps its rings as read, its views worked out only when asked for', () => {
+  const m = new memoire();
+  const l = new lecteur();
+  m.ranger(0, B.slice(0, 200), Array(200).fill(1));
+  const e = l.ecran(m.module);
+  e.alleger();
+  assert.equal(e.vues, null);
+  assert.equal(e.anneau.ordre.length, 200);
+  assert.equal(e.courant.noeuds.length, 200);
+});
