@@ -7,12 +7,15 @@ import { historique, phrase } from './historique.js';
 import { ligne } from './discipline.js';
 import { debit } from './debit.js';
 import { journal } from './journal.js';
-import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
+import { PREFIXE } from './base64url.js';
 import { texte } from './octets.js';
 import { annonceur } from './annonce.js';
 import { arret } from './arret.js';
 import { releve } from './pas.js';
 import { choixAlgorithme } from './algorithme.js';
+import { presentation } from './presentation.js';
+import { lien, lireLien, rendezVous, LONGUEUR_MAX } from './lien.js';
+import { telecharger } from './export.js';
 
 const LIGNES_MAX = 36;
 const COLONNES_MAX = 80;
@@ -54,6 +57,9 @@ const pied = document.getElementById('etat');
 const annonces = new annonceur(document.getElementById('annonce'));
 const arreter = document.getElementById('arreter');
 const arretScript = new arret(arreter, () => terminal.focus());
+const enPresentation = new presentation(document, ecrans, () => ajuster());
+const arrivee = new rendezVous(ecrans, () => courante?.entree.enCours);
+const partageLong = document.getElementById('partage-long');
 const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
   document.querySelector('[data-comparaison-pas]'));
 
@@ -110,8 +116,10 @@ function echec(raison) {
   courante?.arreter();
 }
 
-async function demarrer(script) {
+// cible: the screen and step that an opened link asks for, if any.
+async function demarrer(script, cible = {}) {
   courante?.arreter();
+  arrivee.attendre(cible.ecran, cible.pas);
   const s = new session((e) => echouer(e));
   courante = s;
   let echouee = false;
@@ -137,6 +145,7 @@ async function demarrer(script) {
   window.crochetUens({ sortie: () => s.sortie.texte(), octets: () => s.sortie.octets });
   const pas = new releve();
   Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k),
+    pasCourant: () => ecrans.pas.k, lien: () => lienDuPas(),
     ecoule: () => s.debit.ecoule() });
   etat('Chargement du programme…');
   relancer.hidden = true;
@@ -186,6 +195,7 @@ async function demarrer(script) {
       uensEcran: garde(() => {
         const mots = pas.prendre();
         if (vue()) ecrans.ecran(module, mots);
+        if (vue()) arrivee.ecran();
         if (vue()) algorithmes.ecran(module, mots.length / 4);
       }),
       uensFin: garde((statut) => {
@@ -230,15 +240,20 @@ function demarrerDepuisAdresse() {
     demarrer(null);
     return;
   }
-  const octets = depuisBase64url(location.hash.slice(PREFIXE.length));
-  if (octets === null) {
+  const ouvert = lireLien(location.hash);
+  if (ouvert === null) {
     courante?.arreter();
     courante = null;
     window.crochetUens({ termine: true });
     echec("L'adresse ne porte pas une entrée en base64url : rien n'a été lancé.");
     return;
   }
-  demarrer(octets);
+  const lectures = document.querySelector('[data-lectures]');
+  if (lectures.checked !== ouvert.lectures) {
+    lectures.checked = ouvert.lectures;
+    lectures.dispatchEvent(new Event('change'));
+  }
+  demarrer(ouvert.octets, ouvert);
 }
 
 async function chargerFichier(f) {
@@ -295,9 +310,26 @@ document.addEventListener('drop', (ev) => {
   ev.preventDefault();
   if (ev.dataTransfer.files.length > 0) chargerFichier(ev.dataTransfer.files[0]);
 });
+// The link to the screen and step shown: it leaves them out at the last
+// screen's end, where a link opens anyway. null when it is too long.
+function lienDuPas() {
+  const p = ecrans.pas;
+  const dernier = ecrans.indice === ecrans.ecrans.length - 1 && p.k === p.total;
+  const ou = ecrans.indice < 0 || dernier ? {} : { ecran: ecrans.oublies + ecrans.indice + 1, pas: p.k };
+  ou.lectures = document.querySelector('[data-lectures]').checked;
+  return lien(location.href.split('#')[0], courante?.entree.tout() ?? new Uint8Array(), ou);
+}
 partager.addEventListener('click', async () => {
-  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(courante?.entree.tout() ?? new Uint8Array())}`;
-  adresse.parentElement.hidden = false;
+  const l = lienDuPas();
+  adresse.parentElement.hidden = l === null;
+  partageLong.hidden = l !== null;
+  if (l === null) {
+    document.getElementById('partage-raison').textContent = `La session est trop longue pour un lien : les navigateurs n'ouvrent pas d'adresse de plus de ${LONGUEUR_MAX.toLocaleString('fr-FR')} caractères. Enregistrez-la comme script, qu'ouvre « Charger un script… ».`;
+    ajuster();
+    document.getElementById('enregistrer-session').focus();
+    return;
+  }
+  adresse.value = l;
   ajuster();
   adresse.focus();
   adresse.select();
@@ -306,6 +338,9 @@ partager.addEventListener('click', async () => {
   } catch {
     // The address stays selected in its field, to be copied by hand.
   }
+});
+document.getElementById('enregistrer-session').addEventListener('click', () => {
+  telecharger(new Blob([courante?.entree.tout() ?? new Uint8Array()], { type: 'text/plain' }), 'session-uens.txt');
 });
 window.addEventListener('hashchange', demarrerDepuisAdresse);
 // An error in the page's own code leaves the program running. A resize
