@@ -14,6 +14,8 @@ import { arret } from './arret.js';
 import { releve } from './pas.js';
 import { choixAlgorithme } from './algorithme.js';
 import { presentation } from './presentation.js';
+import { devinette } from './devinette.js';
+import { video } from './video.js';
 import { lien, lireLien, rendezVous, LONGUEUR_MAX } from './lien.js';
 import { telecharger } from './export.js';
 
@@ -58,6 +60,8 @@ const annonces = new annonceur(document.getElementById('annonce'));
 const arreter = document.getElementById('arreter');
 const arretScript = new arret(arreter, () => terminal.focus());
 const enPresentation = new presentation(document, ecrans, () => ajuster());
+const jeu = new devinette(document, ecrans.pas);
+const film = new video(document, ecrans);
 const arrivee = new rendezVous(ecrans, () => courante?.entree.enCours);
 const partageLong = document.getElementById('partage-long');
 const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
