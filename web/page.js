@@ -16,6 +16,7 @@ import { choixAlgorithme } from './algorithme.js';
 import { presentation } from './presentation.js';
 import { devinette } from './devinette.js';
 import { video } from './video.js';
+import { telephone } from './telephone.js';
 import { lien, lireLien, rendezVous, LONGUEUR_MAX } from './lien.js';
 import { telecharger } from './export.js';
 
@@ -62,6 +63,7 @@ const arretScript = new arret(arreter, () => terminal.focus());
 const enPresentation = new presentation(document, ecrans, () => ajuster());
 const jeu = new devinette(document, ecrans.pas);
 const film = new video(document, ecrans);
+const portable = new telephone(document);
 const arrivee = new rendezVous(ecrans, () => courante?.entree.enCours);
 const partageLong = document.getElementById('partage-long');
 const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
@@ -166,7 +168,10 @@ async function demarrer(script, cible = {}) {
   // After each screen drawn, the last one is said, unless more input waits.
   ecrans.espacer = () => s.entree.enCours;
   ecrans.surErreur = echouer;
-  ecrans.apresImage = () => vue() && !s.entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
+  ecrans.apresImage = () => {
+    portable.apresImage();
+    return vue() && !s.entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
+  };
   arretScript.suivre(s.entree);
   let module;
   try {
@@ -269,7 +274,10 @@ async function chargerFichier(f) {
 }
 
 terminal.onData((donnees) => {
-  if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
+  if (/[\r\n]/.test(donnees)) {
+    ecrans.revenir();  // a command typed brings the panel back to the screen it makes
+    portable.commande();
+  }
   ecrans.pas.finir();  // a key typed while a step is shown goes to the end of the steps first
   courante?.entree.taper(donnees);
   if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
