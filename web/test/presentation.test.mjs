@@ -7,6 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import { banc } from './serveur.mjs';
 import { image } from './saisie.mjs';
 import { ouvrir as ouvrirPage, taper } from './commandes.mjs';
@@ -258,3 +259,29 @@ test('the SVG of a step says which step it is and what it did', async () => {
   }
   await contexte.close();
 });
+
+// axe-core in presentation mode, the guessing game asking, in both schemes.
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+for (const colorScheme of ['light', 'dark']) {
+  test(`axe-core finds no violation in presentation mode with the game asking, ${colorScheme} scheme`, async () => {
+    const contexte = await b.chrome.newContext({ ...VUE, colorScheme });
+    const page = await contexte.newPage();
+    await page.goto(b.adresse);
+    await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+    await page.click('#console');
+    await taper(page, 'a\n1 2 3 -1');
+    await taper(page, 'b\n9');
+    await page.click('[data-presentation]');
+    await page.click('[data-devinette]');
+    const k = await page.evaluate(() => window.uens.pas().findIndex((p) => p.champ === 'suiv'));
+    await page.evaluate((j) => window.uens.allerAuPas(j), k);
+    await image(page);
+    await image(page);
+    assert.match(await page.textContent('#devinette-question'), /Dans quel maillon/);
+    await page.addScriptTag({ path: axe });
+    const violations = await page.evaluate(async () =>
+      (await window.axe.run()).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+    assert.deepEqual(violations, []);
+    await contexte.close();
+  });
+}
