@@ -21,12 +21,11 @@ export class devinette {
     this.actif = false;
     this.source = null;  // the screen's steps that the score counts
     this.etapes = new WeakMap();  // each model's steps, as pas() gives them
-    this.attendue = null;  // the address that the next write goes into, while asked
     this.reprendre = null;  // the step that a question stopped the steps' playing at
     this.el.bouton.addEventListener('click', () => this.basculer(!this.actif));
     this.el.repondre.addEventListener('click', () => this.deviner(Number(this.el.choix.value)));
     page.addEventListener('click', (ev) => {
-      const noeud = this.attendue !== null && ev.target.closest?.(NOEUD);
+      const noeud = this.actif && ev.target.closest?.(NOEUD);
       if (noeud) this.deviner(Number(noeud.dataset.adresse));
     });
     pas.surAffichage.push(() => this.suivre());
@@ -73,10 +72,10 @@ export class devinette {
       this.source = this.pas.source;
       this.compter(0, 0);
       this.el.resultat.textContent = '';
-      if (this.pas.modele?.offert && this.pas.k > 0) this.pas.aller(0);
+      // Unless a step was asked for since the screen came.
+      if (this.pas.modele?.offert && this.pas.k === this.pas.total) this.pas.aller(0);
     }
     const p = this.ecritureSuivante();
-    this.attendue = null;
     this.page.body.removeAttribute('data-devinette');
     if (!p) {
       this.el.question.textContent = this.pas.modele?.offert && this.pas.total
@@ -89,10 +88,8 @@ export class devinette {
   }
 
   poser(p) {
-    if (this.ecritureSuivante() !== p) return;  // the step has moved since
+    if (this.ecritureSuivante() !== p || !this.dessine(p.adresse)) return;  // moved since, or not a node drawn
     const noeuds = [...this.page.querySelectorAll(NOEUD)];
-    if (!noeuds.some((n) => Number(n.dataset.adresse) === p.adresse)) return;  // not a node drawn
-    this.attendue = p.adresse;
     this.page.body.dataset.devinette = 'question';
     this.el.question.textContent = `Pas ${this.pas.k + 1} : une écriture du champ ${p.champ}. `
       + 'Dans quel maillon va-t-elle ? Cliquez-le dans le dessin, ou choisissez-le ci-dessous.';
@@ -105,14 +102,19 @@ export class devinette {
     this.el.choix.disabled = this.el.repondre.disabled = false;
   }
 
-  // A guess: said right or wrong, counted, then the step is shown.
+  dessine(adresse) {
+    return [...this.page.querySelectorAll(NOEUD)].some((n) => Number(n.dataset.adresse) === adresse);
+  }
+
+  // A guess, while the step shown comes before a write into a node drawn,
+  // asked or about to be: said right or wrong, counted, then the step is shown.
   deviner(adresse) {
-    if (this.attendue === null) return;
-    const juste = adresse === this.attendue;
+    const p = this.actif && this.ecritureSuivante();
+    if (!p || !this.dessine(p.adresse)) return;
+    const juste = adresse === p.adresse;
     this.el.resultat.textContent = juste ? 'juste' : 'faux';
     this.el.resultat.dataset.devinetteResultat = juste ? 'juste' : 'faux';
     this.compter(this.justes + (juste ? 1 : 0), this.essais + 1);
-    this.attendue = null;
     const reprendre = this.reprendre === this.pas.k;
     this.reprendre = null;
     this.pas.allerEtArreter(this.pas.k + 1);

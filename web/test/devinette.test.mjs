@@ -114,3 +114,22 @@ test('played, the steps stop before each write until it is guessed', async () =>
   await page.waitForFunction((k) => window.uens.pasCourant() === k, q[1].k, { timeout: 5000 });
   await page.close();
 });
+
+test('a click made at once after the step is shown is a guess too, and a node of another write is wrong', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 -1');
+  await page.click('[data-devinette]');
+  await page.click('#console .xterm-screen');
+  await taper(page, 'b\n6');
+  const q = await questions(page);
+  const suivante = q.find((x, i) => i > 0 && x.adresse !== q[0].adresse);
+  const dits = await page.evaluate(([a, b]) => [a, b].map(({ k, clic }) => {
+    window.uens.allerAuPas(k);
+    document.querySelector(`svg[data-anneau] .maillon[data-adresse="${clic}"]`)
+      .dispatchEvent(new MouseEvent('click', { bubbles: true }));
+    return [document.querySelector('[data-devinette-resultat]').textContent, window.uens.pasCourant()];
+  }), [{ k: q[0].k, clic: q[0].adresse }, { k: suivante.k, clic: q[0].adresse }]);
+  assert.deepEqual(dits, [['juste', q[0].k + 1], ['faux', suivante.k + 1]]);
+  assert.equal(await page.textContent('[data-score]'), '1 juste sur 2');
+  await page.close();
+});
