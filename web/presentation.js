@@ -24,6 +24,8 @@ export class presentation {
     this.bouton.addEventListener('click', () => this.basculer(!this.actif));
     page.addEventListener('keydown', (ev) => this.touche(ev));
     window.addEventListener('resize', () => this.actif && this.ajuster());
+    // What stands above the frame may grow or shrink with each step.
+    ecrans.pas.surAffichage.push(() => this.actif && this.ajuster());
   }
 
   get actif() {
