@@ -21,6 +21,10 @@ import { lien, lireLien, rendezVous, LONGUEUR_MAX } from './lien.js';
 import { telecharger } from './export.js';
 
 const LIGNES_MAX = 36;
+// What the terminal sends for the arrows left and right, PageUp, PageDown,
+// Home and End, in both of its cursor modes.
+const TOUCHES_DE_PAS = new Set(['\x1b[D', '\x1b[C', '\x1bOD', '\x1bOC', '\x1b[5~', '\x1b[6~', '\x1b[H', '\x1b[F',
+  '\x1bOH', '\x1bOF']);
 const COLONNES_MAX = 80;
 // What the terminal says to screen readers, in the page's language.
 Terminal.strings.promptLabel = 'Entrée du programme';
@@ -278,7 +282,9 @@ terminal.onData((donnees) => {
     ecrans.revenir();  // a command typed brings the panel back to the screen it makes
     portable.commande();
   }
-  ecrans.pas.finir();  // a key typed while a step is shown goes to the end of the steps first
+  // A key typed while a step is shown goes to the end of the steps first,
+  // but for those that step through a presentation, which leave it.
+  if (!TOUCHES_DE_PAS.has(donnees)) ecrans.pas.finir();
   courante?.entree.taper(donnees);
   if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
 });

@@ -92,9 +92,8 @@ test('a clicker\'s keys move the step in presentation mode, and not while the te
       await page.click('#console');
       const avant = await page.evaluate(() => window.uens.sortie());
       await page.keyboard.press(c.touche);
-      // The key is the terminal's, typed into the line as any other, which
-      // goes to the end of the steps first.
-      assert.equal(await pasCourant(page), n);
+      // The key is the terminal's, typed into the line, and leaves the step.
+      assert.equal(await pasCourant(page), c.depuis());
       assert.equal(await page.evaluate(() => window.uens.sortie()), avant);
     });
   }
