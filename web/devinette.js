@@ -39,7 +39,7 @@ export class devinette {
     this.compter(0, 0);
     this.el.resultat.textContent = '';
     this.source = this.pas.source;
-    if (oui && this.pas.modele?.offert) this.pas.allerEtArreter(0);
+    if (oui && this.pas.modele?.offert && this.pas.k === this.pas.total) this.pas.allerEtArreter(0);  // else where asked
     this.suivre();
   }
 

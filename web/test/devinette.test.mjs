@@ -14,7 +14,7 @@ const ouvrir = () => ouvrirPage(b, { viewport: { width: 1280, height: 800 } });
 const ECRITURES = ['prec', 'suiv', 'val'];
 
 // The steps k before which a write goes into a node drawn at step k, and
-// the node it goes into.
+// the node it goes into; the steps left at their end.
 const questions = (page) => page.evaluate((champs) => {
   const pas = window.uens.pas();
   const trouvees = [];
@@ -25,6 +25,7 @@ const questions = (page) => page.evaluate((champs) => {
       trouvees.push({ k, adresse: pas[k].adresse });
     }
   }
+  window.uens.allerAuPas(pas.length);  // back to the end, where a command's steps stand
   return trouvees;
 }, ECRITURES);
 
@@ -131,5 +132,19 @@ test('a click made at once after the step is shown is a guess too, and a node of
   }), [{ k: q[0].k, clic: q[0].adresse }, { k: suivante.k, clic: q[0].adresse }]);
   assert.deepEqual(dits, [['juste', q[0].k + 1], ['faux', suivante.k + 1]]);
   assert.equal(await page.textContent('[data-score]'), '1 juste sur 2');
+  await page.close();
+});
+
+test('the game entered at a step chosen starts there, and asks about its write', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'b\n5');
+  const q = await questions(page);
+  await page.evaluate((k) => window.uens.allerAuPas(k), q[1].k);
+  await page.click('[data-devinette]');
+  assert.equal(await page.evaluate(() => window.uens.pasCourant()), q[1].k);
+  await cliquer(page, q[1].adresse);
+  assert.equal(await page.textContent('[data-devinette-resultat]'), 'juste');
+  assert.equal(await page.textContent('[data-score]'), '1 juste sur 1');
   await page.close();
 });
