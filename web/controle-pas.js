@@ -25,6 +25,7 @@ export class controlePas {
     this.adresses = false;
     this.minuterie = null;
     this.prevu = false;
+    this.surAffichage = [];  // called after each showing of the control
     const clic = (nom, action) => this.el[nom].addEventListener('click', action);
     clic('debut', () => this.allerEtArreter(0));
     clic('precedent', () => this.allerEtArreter(this.k - 1));
@@ -99,6 +100,10 @@ export class controlePas {
     clearInterval(this.minuterie);
     if (this.k >= this.total) this.aller(0);
     this.minuterie = setInterval(() => {
+      if (this.retenir?.()) {
+        this.arreter();  // the guessing game asks before this write
+        return;
+      }
       this.aller(this.k + 1);
       if (this.k >= this.total) this.arreter();
     }, Number(this.el.vitesse.value));
@@ -138,6 +143,7 @@ export class controlePas {
     const i = offert ? m.groupeDu(this.k) : -1;
     this.el.groupe.textContent = i < 0 ? '' : `Groupe ${i + 1} sur ${m.groupes.length} : ${m.groupes[i].texte}.`;
     this.code.montrer(offert && this.k > 0 ? m.pileDu(this.k - 1) : null);
+    for (const f of this.surAffichage) f();
   }
 
   phrase() {

@@ -40,6 +40,7 @@ const STYLE = `
 .anneau .note, .anneau .reste { font-size: 11px; fill: #4a4a4a; }
 .anneau .compact { font-family: sans-serif; font-size: 12px; text-anchor: start; }
 .anneau .texte-legende { font-size: 12px; text-anchor: start; }
+.anneau .phrase-pas { font-size: 12px; font-weight: bold; text-anchor: start; }
 .anneau .lien.ecrit .trait, .anneau .poignee.ecrit .boite, .anneau .poignee.ecrit .vers-tete .trait {
   stroke: #6a1b9a; stroke-width: 3.2; }
 .anneau .lien.ecrit .pointe, .anneau .poignee.ecrit .vers-tete .pointe { fill: #6a1b9a; }
@@ -53,6 +54,12 @@ const STYLE = `
 .anneau .dessus text { paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
 `;
 
+// A drawing's own size, whatever the scale it is shown at.
+function taille(svg) {
+  const [, , l, h] = svg.getAttribute('viewBox').split(' ').map(Number);
+  return { l, h };
+}
+
 // A copy of a drawing's content in a group, its texts moved down from their
 // centre line to their baseline.
 function copie(svg, x, y, echelle) {
@@ -61,10 +68,33 @@ function copie(svg, x, y, echelle) {
   const originaux = svg.querySelectorAll('text');
   for (const enfant of svg.childNodes) g.appendChild(enfant.cloneNode(true));
   g.querySelectorAll('text').forEach((t, k) => {
-    const taille = parseFloat(getComputedStyle(originaux[k]).fontSize);
-    t.setAttribute('y', Number(t.getAttribute('y')) + 0.35 * taille);
+    const police = parseFloat(getComputedStyle(originaux[k]).fontSize);
+    t.setAttribute('y', Number(t.getAttribute('y')) + 0.35 * police);
   });
   return g;
+}
+
+// The lines of a sentence that fit in largeur, cut at spaces, each keeping
+// its space so that the text's content is the sentence itself.
+export function lignes(phrase, largeur) {
+  const max = Math.max(20, Math.floor(largeur / CAR));
+  const mots = phrase.split(/(?<= )/);
+  const faites = [''];
+  for (const mot of mots) {
+    if (faites.at(-1).length && (faites.at(-1) + mot).trimEnd().length > max) faites.push('');
+    faites[faites.length - 1] += mot;
+  }
+  return faites;
+}
+
+// The sentence of the step shown, in a text of as many rows as it takes.
+function legendeDuPas(phrase, x, y, largeur) {
+  const t = element('text', { x, y, class: 'phrase-pas' });
+  const rangs = lignes(phrase, largeur);
+  rangs.forEach((rang, k) => {
+    element('tspan', { x, y: y + 0.35 * 12 + LIGNE / 2 + k * LIGNE }, t).textContent = rang;
+  });
+  return { t, hauteur: rangs.length * LIGNE };
 }
 
 // The legend's rows: a sample drawn with the drawing's classes, and its words.
@@ -108,11 +138,13 @@ function legende(x, y) {
   return { g, largeur: 40 + CAR * Math.max(...LEGENDE.map(([, mots]) => mots.length)), hauteur: LIGNE * LEGENDE.length };
 }
 
-// The picture of the drawing courant, with operande above it when given.
+// The picture of the drawing courant, with operande above it when given
+// and phrase, the sentence of the step shown, under it.
 // Returns: { texte (the SVG file), largeur, hauteur }.
-export function image(courant, operande) {
+export function image(courant, operande, phrase = '') {
   const racine = element('svg', { xmlns: SVG, class: 'anneau' });
   element('title', {}, racine).textContent = courant.getAttribute('aria-label');
+  if (phrase) element('desc', {}, racine).textContent = phrase;
   element('style', {}, racine).textContent = STYLE;
   const fond = element('rect', { x: 0, y: 0, fill: '#fff' }, racine);
   let y = MARGE;
@@ -122,14 +154,21 @@ export function image(courant, operande) {
     titre.textContent = 'Le second ensemble que la commande a lu :';
     y += LIGNE;
     racine.appendChild(copie(operande, MARGE, y, ECHELLE_OPERANDE));
-    y += Number(operande.getAttribute('height')) + MARGE;
-    largeur = Math.max(Number(operande.getAttribute('width')), CAR * 44);
+    y += taille(operande).h * ECHELLE_OPERANDE + MARGE;
+    largeur = Math.max(taille(operande).l * ECHELLE_OPERANDE, CAR * 44);
   }
   racine.appendChild(copie(courant, MARGE, y, 1));
-  y += Number(courant.getAttribute('height')) + MARGE;
+  y += taille(courant).h + MARGE;
   const cle = legende(MARGE, y);
+  largeur = Math.max(largeur, taille(courant).l, cle.largeur);
+  if (phrase) {
+    const dit = legendeDuPas(phrase, MARGE, y, largeur);
+    racine.appendChild(dit.t);
+    y += dit.hauteur + MARGE;
+    cle.g.setAttribute('transform', `translate(0 ${dit.hauteur + MARGE})`);
+  }
   racine.appendChild(cle.g);
-  largeur = Math.ceil(Math.max(largeur, Number(courant.getAttribute('width')), cle.largeur) + 2 * MARGE);
+  largeur = Math.ceil(largeur + 2 * MARGE);
   const hauteur = Math.ceil(y + cle.hauteur + MARGE);
   for (const [nom, valeur] of [['width', largeur], ['height', hauteur], ['viewBox', `0 0 ${largeur} ${hauteur}`]]) {
     racine.setAttribute(nom, valeur);
@@ -139,7 +178,7 @@ export function image(courant, operande) {
   return { texte: new XMLSerializer().serializeToString(racine), largeur, hauteur };
 }
 
-function telecharger(fichier, nom) {
+export function telecharger(fichier, nom) {
   const lien = document.createElement('a');
   lien.href = URL.createObjectURL(fichier);
   lien.download = nom;
@@ -147,13 +186,13 @@ function telecharger(fichier, nom) {
   URL.revokeObjectURL(lien.href);
 }
 
-export function enregistrerSvg(courant, operande, nom) {
-  telecharger(new Blob([image(courant, operande).texte], { type: 'image/svg+xml' }), `${nom}.svg`);
+export function enregistrerSvg(courant, operande, nom, phrase) {
+  telecharger(new Blob([image(courant, operande, phrase).texte], { type: 'image/svg+xml' }), `${nom}.svg`);
 }
 
 // The same picture drawn by the browser into a canvas.
-export async function enregistrerPng(courant, operande, nom) {
-  const { texte, largeur, hauteur } = image(courant, operande);
+export async function enregistrerPng(courant, operande, nom, phrase) {
+  const { texte, largeur, hauteur } = image(courant, operande, phrase);
   const source = URL.createObjectURL(new Blob([texte], { type: 'image/svg+xml' }));
   const img = new Image();
   img.src = source;

@@ -184,11 +184,12 @@ export class historique {
     if (!ecran) return;
     const largeur = this.largeur || this.el.cadre.clientWidth;
     const etape = this.pas.vue();  // a step of the command, or null for the screen after it
-    dessiner(this.el.courant, etape ?? ecran.courant, { largeur, nom: 'e', adresses: this.adresses,
+    const echelle = this.echelle ?? 1;  // 2 in presentation mode
+    dessiner(this.el.courant, etape ?? ecran.courant, { largeur, nom: 'e', adresses: this.adresses, echelle,
       titre: etape ? 'Ensemble courant, pas à pas' : 'Ensemble courant' });
     this.el.figureOperande.hidden = !ecran.operande;
     if (ecran.operande) {
-      dessiner(this.el.operande, ecran.operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE,
+      dessiner(this.el.operande, ecran.operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE * echelle,
         titre: 'Second ensemble lu par la commande' });
     } else {
       this.el.operande.replaceChildren();
@@ -220,11 +221,13 @@ export class historique {
     if (haut < cadre.top || bas > cadre.bottom) this.el.cadre.scrollTop += (haut + bas - cadre.top - cadre.bottom) / 2;
   }
 
-  // Saves the drawing shown, with the second set when it is shown, by
-  // enregistreur(courant, operande, name).
+  // Saves the drawing shown, with the second set when it is shown and the
+  // sentence of the step shown, by enregistreur(courant, operande, name, sentence).
   enregistrer(enregistreur) {
     this.dessiner();  // as it stands, not as it stood at the last frame
     const operande = this.el.figureOperande.hidden ? null : this.el.operande;
-    return enregistreur(this.el.courant, operande, `anneau-ecran-${this.oublies + this.indice + 1}`);
+    const pas = this.pas.k < this.pas.total ? `-pas-${this.pas.k}` : '';  // the last step is the screen itself
+    return enregistreur(this.el.courant, operande, `anneau-ecran-${this.oublies + this.indice + 1}${pas}`,
+      this.pas.phrase() || phrase(this.ecrans[this.indice]));
   }
 }

@@ -7,14 +7,24 @@ import { historique, phrase } from './historique.js';
 import { ligne } from './discipline.js';
 import { debit } from './debit.js';
 import { journal } from './journal.js';
-import { PREFIXE, base64url, depuisBase64url } from './base64url.js';
+import { PREFIXE } from './base64url.js';
 import { texte } from './octets.js';
 import { annonceur } from './annonce.js';
 import { arret } from './arret.js';
 import { releve } from './pas.js';
 import { choixAlgorithme } from './algorithme.js';
+import { presentation } from './presentation.js';
+import { devinette } from './devinette.js';
+import { video } from './video.js';
+import { telephone } from './telephone.js';
+import { lien, lireLien, rendezVous, LONGUEUR_MAX } from './lien.js';
+import { telecharger } from './export.js';
 
 const LIGNES_MAX = 36;
+// What the terminal sends for the arrows left and right, PageUp, PageDown,
+// Home and End, in both of its cursor modes.
+const TOUCHES_DE_PAS = new Set(['\x1b[D', '\x1b[C', '\x1bOD', '\x1bOC', '\x1b[5~', '\x1b[6~', '\x1b[H', '\x1b[F',
+  '\x1bOH', '\x1bOF']);
 const COLONNES_MAX = 80;
 // What the terminal says to screen readers, in the page's language.
 Terminal.strings.promptLabel = 'Entrée du programme';
@@ -54,6 +64,12 @@ const pied = document.getElementById('etat');
 const annonces = new annonceur(document.getElementById('annonce'));
 const arreter = document.getElementById('arreter');
 const arretScript = new arret(arreter, () => terminal.focus());
+const enPresentation = new presentation(document, ecrans, () => ajuster());
+const jeu = new devinette(document, ecrans.pas);
+const film = new video(document, ecrans);
+const portable = new telephone(document);
+const arrivee = new rendezVous(ecrans, () => courante?.entree.enCours);
+const partageLong = document.getElementById('partage-long');
 const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
   document.querySelector('[data-comparaison-pas]'));
 
@@ -125,8 +141,10 @@ function echec(raison) {
   courante?.arreter();
 }
 
-async function demarrer(script) {
+// cible: the screen and step that an opened link asks for, if any.
+async function demarrer(script, cible = {}) {
   courante?.arreter();
+  arrivee.attendre(cible.ecran, cible.pas);
   const s = new session((e) => echouer(e));
   courante = s;
   let echouee = false;
@@ -152,6 +170,7 @@ async function demarrer(script) {
   window.crochetUens({ sortie: () => s.sortie.texte(), octets: () => s.sortie.octets });
   const pas = new releve();
   Object.assign(window.uens, { pas: () => ecrans.pas.modele?.pas() ?? [], allerAuPas: (k) => ecrans.pas.aller(k),
+    pasCourant: () => ecrans.pas.k, lien: () => lienDuPas(),
     ecoule: () => s.debit.ecoule() });
   etat('Chargement du programme…');
   relancer.hidden = true;
@@ -168,7 +187,10 @@ async function demarrer(script) {
   // After each screen drawn, the last one is said, unless more input waits.
   ecrans.espacer = () => s.entree.enCours;
   ecrans.surErreur = echouer;
-  ecrans.apresImage = () => vue() && !s.entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
+  ecrans.apresImage = () => {
+    portable.apresImage();
+    return vue() && !s.entree.enCours && annonces.annoncer(ecrans.dernier, phrase(ecrans.dernier));
+  };
   arretScript.suivre(s.entree);
   let module;
   let refuser;
@@ -209,6 +231,7 @@ async function demarrer(script) {
       uensEcran: garde(() => {
         const mots = pas.prendre();
         if (vue()) ecrans.ecran(module, mots);
+        if (vue()) arrivee.ecran();
         if (vue()) algorithmes.ecran(module, mots.length / 4);
       }),
       uensFin: garde((statut) => {
@@ -253,15 +276,20 @@ function demarrerDepuisAdresse() {
     demarrer(null);
     return;
   }
-  const octets = depuisBase64url(location.hash.slice(PREFIXE.length));
-  if (octets === null) {
+  const ouvert = lireLien(location.hash);
+  if (ouvert === null) {
     courante?.arreter();
     courante = null;
     window.crochetUens({ termine: true });
     echec("L'adresse ne porte pas une entrée en base64url : rien n'a été lancé.");
     return;
   }
-  demarrer(octets);
+  const lectures = document.querySelector('[data-lectures]');
+  if (lectures.checked !== ouvert.lectures) {
+    lectures.checked = ouvert.lectures;
+    lectures.dispatchEvent(new Event('change'));
+  }
+  demarrer(ouvert.octets, ouvert);
 }
 
 async function chargerFichier(f) {
@@ -273,8 +301,13 @@ async function chargerFichier(f) {
 }
 
 terminal.onData((donnees) => {
-  if (/[\r\n]/.test(donnees)) ecrans.revenir();  // a command typed brings the panel back to the screen it makes
-  ecrans.pas.finir();  // a key typed while a step is shown goes to the end of the steps first
+  if (/[\r\n]/.test(donnees)) {
+    ecrans.revenir();  // a command typed brings the panel back to the screen it makes
+    portable.commande();
+  }
+  // A key typed while a step is shown goes to the end of the steps first,
+  // but for those that step through a presentation, which leave it.
+  if (!TOUCHES_DE_PAS.has(donnees)) ecrans.pas.finir();
   courante?.entree.taper(donnees);
   if (donnees.length > 1) arretScript.suivre(courante?.entree);  // a paste may be a script
 });
@@ -318,14 +351,34 @@ document.addEventListener('drop', (ev) => {
   ev.preventDefault();
   if (ev.dataTransfer.files.length > 0) chargerFichier(ev.dataTransfer.files[0]);
 });
+// The link to the screen and step shown: it leaves them out at the last
+// screen's end, where a link opens anyway. null when it is too long.
+function lienDuPas(envoyes = courante ? courante.entree.tout() : new Uint8Array()) {
+  if (envoyes === null) return null;  // its first bytes are no longer kept
+  const p = ecrans.pas;
+  const dernier = ecrans.indice === ecrans.ecrans.length - 1 && p.k === p.total;
+  const ou = ecrans.indice < 0 || dernier ? {} : { ecran: ecrans.oublies + ecrans.indice + 1, pas: p.k };
+  ou.lectures = document.querySelector('[data-lectures]').checked;
+  return lien(location.href.split('#')[0], envoyes, ou);
+}
 partager.addEventListener('click', async () => {
   const envoyes = courante ? courante.entree.tout() : new Uint8Array();
   if (envoyes === null) {
+    adresse.parentElement.hidden = true;
+    partageLong.hidden = true;
     etat("La session a envoyé plus de 64 Mio : ses premiers octets ne sont plus gardés, l'adresse ne la rejouerait pas.");
     return;
   }
-  adresse.value = `${location.href.split('#')[0]}${PREFIXE}${base64url(envoyes)}`;
-  adresse.parentElement.hidden = false;
+  const l = lienDuPas(envoyes);
+  adresse.parentElement.hidden = l === null;
+  partageLong.hidden = l !== null;
+  if (l === null) {
+    document.getElementById('partage-raison').textContent = `La session est trop longue pour un lien : les navigateurs n'ouvrent pas d'adresse de plus de ${LONGUEUR_MAX.toLocaleString('fr-FR')} caractères. Enregistrez-la comme script, qu'ouvre « Charger un script… ».`;
+    ajuster();
+    document.getElementById('enregistrer-session').focus();
+    return;
+  }
+  adresse.value = l;
   ajuster();
   adresse.focus();
   adresse.select();
@@ -334,6 +387,9 @@ partager.addEventListener('click', async () => {
   } catch {
     // The address stays selected in its field, to be copied by hand.
   }
+});
+document.getElementById('enregistrer-session').addEventListener('click', () => {
+  telecharger(new Blob([courante?.entree.tout() ?? new Uint8Array()], { type: 'text/plain' }), 'session-uens.txt');
 });
 window.addEventListener('hashchange', demarrerDepuisAdresse);
 // An error in the page's own code leaves the program running. A resize
