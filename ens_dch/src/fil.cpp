@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "verificateurs.h"
+#include "recycleur.h"
 
 static_assert(std::is_trivially_destructible_v<fil::bloc>, "the block is given back with free alone");
 
@@ -31,16 +31,9 @@ bool cle_posee = false;
 
 void rendre(void* e) noexcept {
   fil::etat& f = *static_cast<fil::etat*>(e);
-  f.place = 0;
-  f.pile_essayee = true;
   f.inscrit = false;
   f.inscription_essayee = true;
-  while (f.pile != nullptr) {
-    maillon* const n = f.pile;
-    if (f.surveillee) verificateurs::autoriser(n);
-    f.pile = n->suiv;
-    delete n;
-  }
+  recycleur::rendre_lots(f);
   std::free(std::exchange(f.tas, nullptr));
 }
 
