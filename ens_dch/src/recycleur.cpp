@@ -26,7 +26,7 @@ static_assert(std::is_trivially_destructible_v<lot>, "a lot is given back with o
 
 namespace {
 
-constexpr std::uint32_t segments_max = 64;
+constexpr std::uint32_t segments_max = 512;
 // Each segment starts with the word that names its lot; the first one holds
 // the lot next, then its nodes.
 constexpr std::size_t entete = sizeof(lot*);
@@ -131,16 +131,29 @@ void rouvrir(fil::etat& e, lot& l) noexcept {
   l.precedent = e.courant;
 }
 
+// Effects: l, one of e's lots that gives nodes, goes back to the heap.
+void abandonner(fil::etat& e, lot& l) noexcept {
+  delier(e.courant, &l);
+  e.segments -= l.segments;
+  detruire(&l, e.surveillee);
+}
+
 // Effects: l, just emptied, is kept, or it or the lot kept before goes back
-// to the heap: of two empty lots, the larger is kept.
+// to the heap: of two empty lots, the larger is kept, and only while the
+// thread's other lots are as large, so that a thread that drops its large
+// sets does not keep their room.
 void vider(fil::etat& e, lot& l) noexcept {
   lot* const v = std::exchange(e.vacant, &l);
-  if (v == nullptr || v == &l || v->vivants != 0) return;
-  lot* const rendu = v->segments <= l.segments ? v : &l;
-  e.vacant = rendu == v ? &l : v;
-  delier(e.courant, rendu);
-  e.segments -= rendu->segments;
-  detruire(rendu, e.surveillee);
+  if (v != nullptr && v != &l && v->vivants == 0) {
+    lot* const rendu = v->segments <= l.segments ? v : &l;
+    e.vacant = rendu == v ? &l : v;
+    abandonner(e, *rendu);
+  }
+  lot* const tenu = e.vacant;
+  if (tenu->segments > std::max<std::uint32_t>(1, e.segments - tenu->segments)) {
+    e.vacant = nullptr;
+    abandonner(e, *tenu);
+  }
 }
 
 // Effects: l's thread, e, takes back n.
