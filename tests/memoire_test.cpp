@@ -30,6 +30,7 @@ bool compte = false;
 bool arme = false;
 long restantes = 0;
 long vivantes = 0;
+long faites = 0;  // allocations, while compte is set
 
 // An output that drops every byte and never allocates.
 class neant : public std::streambuf {
@@ -41,7 +42,10 @@ class neant : public std::streambuf {
 
 void* operator new(std::size_t n) {
   if (arme && restantes-- == 0) throw std::bad_alloc();
-  if (compte) ++vivantes;
+  if (compte) {
+    ++vivantes;
+    ++faites;
+  }
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
@@ -285,6 +289,46 @@ TEST(Garde, LesDeplacementsNeLaissentRienEtNeLiberentRienDeuxFois) {
     c = std::move(vide);  // releases 4, 5
     b = garde(construire({6}));
   });
+  EXPECT_EQ(vivantes, 0);
+}
+
+// Nodes come from the heap by lots: a ring of 65,536 nodes takes a dozen
+// allocations, and a thread that drops it keeps at most one small lot.
+TEST(Lots, UnGrandAnneauPrendPeuDAllocationsEtLesRend) {
+  long pendant = 0;
+  long apres = 0;
+  compter([&] {
+    const long debut = vivantes;  // the thread's own
+    garde s;
+    for (long i = 0; i < 65536; ++i) s.s = ins(s.s, static_cast<std::uint16_t>(i));
+    pendant = vivantes - debut;
+    s.reset(nullptr);
+    apres = vivantes - debut;
+  });
+  EXPECT_LE(pendant, 12);
+  EXPECT_LE(apres, 1);
+  EXPECT_EQ(vivantes, 0);
+}
+
+// While a thread holds large sets, the lot that an operation's result
+// empties is kept for the next one: the same operation over and over takes
+// no more lots than the first one did.
+TEST(Lots, UneOperationRepeteeNeRetournePasAuTas) {
+  long premiere = 0;
+  long suivantes = 0;
+  compter([&] {
+    garde a;
+    garde b;
+    for (long i = 0; i < 65536; ++i) a.s = ins(a.s, static_cast<std::uint16_t>(i));
+    for (long i = 0; i < 65536; ++i) b.s = ins(b.s, static_cast<std::uint16_t>(i + 32768));
+    const long avant = faites;
+    detr(unio(a.s, b.s));
+    premiere = faites - avant;
+    for (int i = 0; i < 10; ++i) detr(inter(a.s, b.s));
+    suivantes = faites - avant - premiere;
+  });
+  EXPECT_LE(premiere, 2);
+  EXPECT_EQ(suivantes, 0);
   EXPECT_EQ(vivantes, 0);
 }
 
