@@ -10,6 +10,8 @@
 #include "recycleur.h"
 
 static_assert(std::is_trivially_destructible_v<fil::bloc>, "the block is given back with free alone");
+// The thread storage that the manual page gives.
+static_assert(sizeof(fil::etat) <= 48, "a thread's words fit in 48 bytes");
 
 // Constant-initialised, with no destructor: nothing runs for it at thread
 // start or exit, and the C library never allocates for it.

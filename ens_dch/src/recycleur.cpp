@@ -321,7 +321,7 @@ namespace {
 // of a long session end up in no useful order, and every walk waits on
 // memory. The first nodes of a ring go back as they come and tell whether
 // it is scattered; past them, a node's place is its distance from the first
-// one left, in slots of 16 bytes, within a window around it, and nodes
+// one left, in slots of 8 bytes, within a window around it, and nodes
 // outside the window go back first.
 constexpr std::size_t echantillon = 256;               // shorter rings go back as they come
 constexpr std::size_t saut = 4096;                     // bytes between neighbours that prefetching no longer follows

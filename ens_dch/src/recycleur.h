@@ -3,13 +3,15 @@
 // Where nodes live: in lots, runs of nodes that each come from the heap in
 // one allocation, cut into segments of 4 KiB whose first word names their
 // lot, so that a node's lot is found from its address alone. A thread takes
-// its nodes from lots of its own, each one as large as all those it holds
-// already, up to 64 segments (10,880 nodes), so that building a ring of
-// 65,536 nodes costs a dozen trips to the heap and not one per node. A
-// released node goes back to its lot; a lot that empties goes back to the
-// heap, but for one, the largest, which its thread keeps so that a ring
-// built and dropped over and over at a lot's edge does not take the heap
-// each time.
+// its nodes from lots of its own, each new one as large as all those it
+// holds already, up to 512 segments (87,037 nodes), so that building a ring
+// of 65,536 nodes costs ten trips to the heap and not one per node. A
+// released node goes back to its lot. A lot that empties goes back to the
+// heap, but for one: of the empty lots the thread holds, the largest, while
+// its other lots are at least as large. A ring built and dropped over and
+// over at a lot's edge, or an operation's result on large sets, then takes
+// no lot from the heap each time, and a thread that drops its large sets
+// keeps no more than a lot of 4 KiB of them.
 //
 // Who touches a lot: its thread alone, without any lock, on the common
 // paths. A node that another thread releases is put on its lot's list of
@@ -18,11 +20,15 @@
 // for the thread that ends the program, its empty lots go back to the heap
 // and the others are left to their nodes: the release of the last one gives
 // the lot back, under a lock. Past that point, the thread's allocations are
-// each a lot of one node of its own, given back with it.
+// each a lot of one node, given back with it.
 //
 // A long scattered ring comes back in the order of its nodes' addresses, so
 // that the rings built from it next are walked in the order the processor
 // prefetches.
+//
+// To AddressSanitizer and to valgrind's memcheck, a node on a lot's lists,
+// or not yet given, is memory that no one may touch, as a deleted node
+// would be (verificateurs.h).
 //
 // Built without ENS_DCH_RECYCLAGE, it keeps nothing: every node is a plain
 // new and delete, so that a sanitizer sees each release.
