@@ -331,7 +331,7 @@ TEST_P(Dispersion, LesMaillonsRendusResserventIntacts) {
 }
 
 // In order, scattered just past the rings that go back as they come, and
-// scattered over more than the recycler holds.
+// scattered over more nodes than the largest lot holds.
 INSTANTIATE_TEST_SUITE_P(Cas, Dispersion,
                          testing::Values(Entrelaces{1, 5000}, Entrelaces{300, 257}, Entrelaces{300, 400}));
 
@@ -356,6 +356,34 @@ TEST(Supp, UneLectureDuMaillonLibereEstSignalee) {
       },
       "AddressSanitizer: (use-after-poison|heap-use-after-free)");
 }
+
+// A node released otherwise than by supp on its own thread is hidden from
+// the checkers too: by the release of its whole ring, and by another thread,
+// into the lot of the thread that made it.
+struct cas_perime {
+  const char* nom;
+  void (*liberer)(ens s);
+};
+
+void PrintTo(const cas_perime& c, std::ostream* os) { *os << c.nom; }
+
+class Perime : public testing::TestWithParam<cas_perime> {};
+
+TEST_P(Perime, UneLectureDuMaillonLibereEstSignalee) {
+  if (!sous_asan) GTEST_SKIP() << "AddressSanitizer reports it";
+  EXPECT_DEATH(
+      {
+        const ens s = ref();
+        GetParam().liberer(s);
+        std::cerr << texte(s);
+      },
+      "AddressSanitizer: (use-after-poison|heap-use-after-free)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Perime,
+                         testing::Values(cas_perime{"anneau_entier", detr},
+                                         cas_perime{"par_un_autre_fil", [](ens s) { std::thread(detr, s).join(); }}),
+                         [](const testing::TestParamInfo<cas_perime>& i) { return std::string(i.param.nom); });
 
 // What the library keeps for a thread takes a few words of its storage, not
 // its stack: a thread with the least stack the system allows can use it.
