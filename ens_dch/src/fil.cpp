@@ -84,7 +84,7 @@ bool fil::inscrire() noexcept {
 // The block comes from calloc rather than new: a failure is then only a null
 // here, with no new-handler run, which a program may have set to spend
 // memory it holds back on the one failure that it reports.
-fil::bloc* fil::tas() noexcept {
+fil::bloc* fil::faire_tas() noexcept {
   etat& e = fil::du_fil;
   if (e.tas != nullptr || !inscrire()) return e.tas;
   if (void* p = std::calloc(1, sizeof(bloc))) e.tas = new (p) bloc;

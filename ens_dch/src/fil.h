@@ -58,6 +58,13 @@ bool inscrire() noexcept;
 // Returns: this thread's heap block, made at the first call; null when it
 // cannot be made (it is tried again at the next call) or would never be
 // given back.
-bloc* tas() noexcept;
+bloc* faire_tas() noexcept;
+
+// The same, inline once the block is made: every operation of the algebra
+// asks for it.
+inline bloc* tas() noexcept {
+  bloc* const t = du_fil.tas;
+  return t != nullptr ? t : faire_tas();
+}
 
 }  // namespace fil
