@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iostream>
+#include <latch>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -329,7 +331,7 @@ TEST_P(Dispersion, LesMaillonsRendusResserventIntacts) {
 }
 
 // In order, scattered just past the rings that go back as they come, and
-// scattered over more than the recycler holds.
+// scattered over more nodes than the largest lot holds.
 INSTANTIATE_TEST_SUITE_P(Cas, Dispersion,
                          testing::Values(Entrelaces{1, 5000}, Entrelaces{300, 257}, Entrelaces{300, 400}));
 
@@ -354,6 +356,34 @@ TEST(Supp, UneLectureDuMaillonLibereEstSignalee) {
       },
       "AddressSanitizer: (use-after-poison|heap-use-after-free)");
 }
+
+// A node released otherwise than by supp on its own thread is hidden from
+// the checkers too: by the release of its whole ring, and by another thread,
+// into the lot of the thread that made it.
+struct cas_perime {
+  const char* nom;
+  void (*liberer)(ens s);
+};
+
+void PrintTo(const cas_perime& c, std::ostream* os) { *os << c.nom; }
+
+class Perime : public testing::TestWithParam<cas_perime> {};
+
+TEST_P(Perime, UneLectureDuMaillonLibereEstSignalee) {
+  if (!sous_asan) GTEST_SKIP() << "AddressSanitizer reports it";
+  EXPECT_DEATH(
+      {
+        const ens s = ref();
+        GetParam().liberer(s);
+        std::cerr << texte(s);
+      },
+      "AddressSanitizer: (use-after-poison|heap-use-after-free)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Perime,
+                         testing::Values(cas_perime{"anneau_entier", detr},
+                                         cas_perime{"par_un_autre_fil", [](ens s) { std::thread(detr, s).join(); }}),
+                         [](const testing::TestParamInfo<cas_perime>& i) { return std::string(i.param.nom); });
 
 // What the library keeps for a thread takes a few words of its storage, not
 // its stack: a thread with the least stack the system allows can use it.
@@ -381,5 +411,72 @@ TEST(Fil, LaPlusPetitePileSuffit) {
   ASSERT_EQ(pthread_join(fil, nullptr), 0);
   EXPECT_TRUE(bon);
 }
+
+// Rings built on one thread and released on others: while the first one
+// still runs, it takes their nodes back once it needs more than its lots
+// hold; once it has ended, the last node released into each of its lots
+// gives the lot back (the sanitizer's leak check and memcheck see the rest).
+struct cas_passage {
+  const char* nom;
+  bool fin_d_abord;  // whether the thread that built the rings ends before they are released
+  int liberateurs;   // the threads that release them
+};
+
+void PrintTo(const cas_passage& c, std::ostream* os) { *os << c.nom; }
+
+class Passage : public testing::TestWithParam<cas_passage> {};
+
+constexpr std::uint16_t noeuds_par_anneau = 1000;
+
+// Effects: releases every pas-th ring of anneaux from the i-th on. Returns:
+// whether each was whole when it was released.
+bool liberer_un_sur(std::vector<ens>& anneaux, std::size_t i, std::size_t pas) {
+  bool entiers = true;
+  for (; i < anneaux.size(); i += pas) {
+    entiers = entiers && valide(anneaux[i]) && card(anneaux[i]) == noeuds_par_anneau;
+    detr(std::exchange(anneaux[i], nullptr));
+  }
+  return entiers;
+}
+
+TEST_P(Passage, LesNoeudsLiberesParDAutresFilsNeSePerdentPas) {
+  const cas_passage& c = GetParam();
+  std::vector<ens> anneaux(30, nullptr);
+  std::latch batis(1);
+  std::latch rendus(1);
+  bool ensuite = false;
+  std::thread batisseur([&] {
+    for (ens& s : anneaux) {
+      for (std::uint16_t v = 0; v < noeuds_par_anneau; ++v) s = ins(s, v);
+    }
+    batis.count_down();
+    if (c.fin_d_abord) return;
+    rendus.wait();
+    garde g;
+    for (int i = 0; i < 60000; ++i) g.s = ins(g.s, static_cast<std::uint16_t>(i));
+    ensuite = valide(g.s) && card(g.s) == 60000 && app(g.s, 0) && app(g.s, 59999);
+  });
+  batis.wait();
+  if (c.fin_d_abord) batisseur.join();
+  const auto pas = static_cast<std::size_t>(c.liberateurs);
+  std::vector<char> entiers(pas, 0);
+  std::vector<std::thread> liberateurs;
+  for (std::size_t i = 0; i < pas; ++i) {
+    liberateurs.emplace_back([&, i] { entiers[i] = liberer_un_sur(anneaux, i, pas) ? 1 : 0; });
+  }
+  for (std::thread& l : liberateurs) l.join();
+  rendus.count_down();
+  if (!c.fin_d_abord) batisseur.join();
+  EXPECT_EQ(std::count(entiers.begin(), entiers.end(), 1), c.liberateurs);
+  EXPECT_TRUE(std::all_of(anneaux.begin(), anneaux.end(), [](const maillon* s) { return s == nullptr; }));
+  EXPECT_EQ(ensuite, !c.fin_d_abord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Passage,
+                         testing::Values(cas_passage{"fil_vivant_un_liberateur", false, 1},
+                                         cas_passage{"fil_vivant_huit_liberateurs", false, 8},
+                                         cas_passage{"fil_fini_un_liberateur", true, 1},
+                                         cas_passage{"fil_fini_huit_liberateurs", true, 8}),
+                         [](const testing::TestParamInfo<cas_passage>& i) { return std::string(i.param.nom); });
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Out-of-memory paths: the whole dialogue runs with the n-th allocation
-// failing, for every n, and must report it with nothing left allocated. Each
-// run has a thread of its own, so that the nodes that the library keeps for
-// reuse go back to the heap when the thread ends, before the count is read.
+// failing, for every n, and must report it with nothing left allocated. The
+// library takes its nodes from the heap in lots of many: so that each node
+// allocation fails in turn too, each run first fills the thread's lots but
+// for k nodes, for every k, and the k + 1-th node then takes the heap. Each
+// run has a thread of its own, so that the lots go back to the heap when the
+// thread ends, before the count is read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +30,7 @@ bool compte = false;
 bool arme = false;
 long restantes = 0;
 long vivantes = 0;
+long faites = 0;  // allocations, while compte is set
 
 // An output that drops every byte and never allocates.
 class neant : public std::streambuf {
@@ -38,7 +42,10 @@ class neant : public std::streambuf {
 
 void* operator new(std::size_t n) {
   if (arme && restantes-- == 0) throw std::bad_alloc();
-  if (compte) ++vivantes;
+  if (compte) {
+    ++vivantes;
+    ++faites;
+  }
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
@@ -58,12 +65,38 @@ void operator delete(void* p, std::size_t /*taille*/) noexcept { rendre(p); }
 
 namespace {
 
+// Holds the thread's lots of nodes full but for libres nodes, so that the
+// node allocation after that many takes the heap: the allocation that no
+// lot can serve fails, and the nodes held before it are given back.
+class lots_pleins {
+ public:
+  explicit lots_pleins(long libres) {
+    tenus_.s = ins(tenus_.s, 0);  // the thread's first lot
+    arme = true;
+    for (bool plein = false; !plein;) {
+      restantes = 0;
+      try {
+        tenus_.s = ins(tenus_.s, 0);
+      } catch (const std::bad_alloc&) {
+        plein = true;
+      }
+    }
+    arme = false;
+    for (long i = 0; i < libres; ++i) tenus_.s = supp(tenus_.s, 0);
+    if (card(tenus_.s) == 0) std::abort();  // a lot smaller than libres
+  }
+
+ private:
+  garde tenus_;
+};
+
 struct resultat {
   bilan fin;
   long vivantes;
+  long appels;  // the allocations made, of a run that ran through
 };
 
-resultat derouler_avec_echec(const std::string& entree, long apres) {
+resultat derouler_avec_echec(const std::string& entree, long libres, long apres) {
   std::istringstream in(entree);
   neant sortie;
   std::ostream out(&sortie);
@@ -71,29 +104,41 @@ resultat derouler_avec_echec(const std::string& entree, long apres) {
   vivantes = 0;
   compte = true;
   std::thread([&] {
+    const lots_pleins pleins(libres);
     restantes = apres;
     arme = true;
     fin = derouler(in, out);
     arme = false;
   }).join();
   compte = false;
-  return {fin, vivantes};
+  return {fin, vivantes, apres - restantes};
 }
+
+// Past this many nodes in use at once, the session takes no further lot.
+constexpr long libres_session = 150;
 
 TEST(Memoire, ChaqueAllocationQuiEchoueEstSignaleeSansFuite) {
   const std::string session =
       "a\n1 2 3 4 5 -1\nb\n70\ne\n4 60 7 8 -1\nf\n2 4 7 8 -1\ng\n8 4 2 -1\n"
       "i\nc\n3\nj\nk\nl\n1 2 -1\nm\n1 -1\nd\n4\nj\nh\na\n9 8 7";
-  long n = 0;
-  for (;; ++n) {
-    const resultat r = derouler_avec_echec(session, n);
-    ASSERT_EQ(r.vivantes, 0) << "allocation " << n;
-    if (r.fin == bilan::termine) break;
-    ASSERT_EQ(r.fin, bilan::memoire_epuisee) << "allocation " << n;
+  std::vector<long> appels;  // of the run that ran through, for each k
+  long echecs = 0;
+  for (long k = 0; k <= libres_session; k += k < 60 ? 1 : 30) {
+    for (long n = 0;; ++n) {
+      const resultat r = derouler_avec_echec(session, k, n);
+      ASSERT_EQ(r.vivantes, 0) << k << " nodes left, allocation " << n;
+      if (r.fin == bilan::termine) {
+        appels.push_back(r.appels);
+        break;
+      }
+      ASSERT_EQ(r.fin, bilan::memoire_epuisee) << k << " nodes left, allocation " << n;
+      ++echecs;
+    }
   }
-  // Even with released nodes reused, the session goes to the heap wherever
-  // its sets grow: some fifty times.
-  EXPECT_GT(n, 40);
+  // With few nodes left, the session takes a lot; with the most, none.
+  EXPECT_LT(appels.back(), appels.front());
+  // Wherever its sets grow, the session fails: some sixty nodes in turn.
+  EXPECT_GT(echecs, 60);
 }
 
 // Runs f in a thread of its own, counting what it allocates, so that the
@@ -117,33 +162,48 @@ void PrintTo(const cas_operation& c, std::ostream* os) { *os << c.nom; }
 
 class Operation : public testing::TestWithParam<cas_operation> {};
 
+// Past this many nodes, the operations below take no further lot.
+constexpr long libres_operation = 60;
+
 TEST_P(Operation, UneAllocationQuiEchoueNeLaisseRienEtNeChangeRien) {
-  long n = 0;
-  for (bool leve = true; leve; ++n) {
-    bool intacts = false;
-    compter([&] {
-      const garde a(construire(GetParam().a));
-      const garde b(construire(GetParam().b));
-      const std::string a_avant = texte(a.s);
-      const std::string b_avant = texte(b.s);
-      const maillon* tete_a = a.s;
-      const maillon* tete_b = b.s;
-      restantes = n;
-      arme = true;
-      try {
-        const garde r(GetParam().operation(a.s, b.s));
-        leve = false;
-      } catch (const std::bad_alloc&) {
-        leve = true;
+  std::vector<long> appels;  // of the run that ran through, for each k
+  long au_milieu = 0;        // failures with some nodes made
+  for (long k = 0; k <= libres_operation; ++k) {
+    for (long n = 0;; ++n) {
+      bool leve = false;
+      bool intacts = false;
+      long faits = 0;
+      compter([&] {
+        const garde a(construire(GetParam().a));
+        const garde b(construire(GetParam().b));
+        const std::string a_avant = texte(a.s);
+        const std::string b_avant = texte(b.s);
+        const maillon* tete_a = a.s;
+        const maillon* tete_b = b.s;
+        const lots_pleins pleins(k);
+        restantes = n;
+        arme = true;
+        try {
+          const garde r(GetParam().operation(a.s, b.s));
+        } catch (const std::bad_alloc&) {
+          leve = true;
+        }
+        arme = false;
+        faits = n - restantes;
+        intacts = a.s == tete_a && b.s == tete_b && valide(a.s) && valide(b.s) && texte(a.s) == a_avant &&
+                  texte(b.s) == b_avant;
+      });
+      ASSERT_TRUE(intacts) << k << " nodes left, allocation " << n;
+      ASSERT_EQ(vivantes, 0) << k << " nodes left, allocation " << n;
+      if (!leve) {
+        appels.push_back(faits);
+        break;
       }
-      arme = false;
-      intacts = a.s == tete_a && b.s == tete_b && valide(a.s) && valide(b.s) && texte(a.s) == a_avant &&
-                texte(b.s) == b_avant;
-    });
-    ASSERT_TRUE(intacts) << "allocation " << n;
-    ASSERT_EQ(vivantes, 0) << "allocation " << n;
+      au_milieu += k > 0 ? 1 : 0;
+    }
   }
-  EXPECT_GT(n, 2);  // it failed at least once, in the middle
+  EXPECT_LT(appels.back(), appels.front());
+  EXPECT_GT(au_milieu, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,6 +228,7 @@ TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   bool intact = false;
   compter([&] {
     const garde s(construire({1, 2, 3}));
+    const lots_pleins pleins(0);
     restantes = 0;
     arme = true;
     try {
@@ -184,7 +245,7 @@ TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
 }
 
 struct cas_lecture {
-  long apres;  // the allocations that succeed before the one that fails
+  long apres;  // the node allocations that succeed before the one that fails
   const char* reste;
 };
 
@@ -196,7 +257,8 @@ TEST_P(LectureInterrompue, LaisseLeFluxApresLeNombreNonInsere) {
   reste.reserve(64);  // room for what is read back, which is then not counted
   compter([&] {
     std::istringstream in("3 1 60 2 -1 suite");
-    restantes = GetParam().apres;
+    const lots_pleins pleins(GetParam().apres);
+    restantes = 0;
     arme = true;
     try {
       const garde s(lirens(in));
@@ -227,6 +289,46 @@ TEST(Garde, LesDeplacementsNeLaissentRienEtNeLiberentRienDeuxFois) {
     c = std::move(vide);  // releases 4, 5
     b = garde(construire({6}));
   });
+  EXPECT_EQ(vivantes, 0);
+}
+
+// Nodes come from the heap by lots: a ring of 65,536 nodes takes a dozen
+// allocations, and a thread that drops it keeps at most one small lot.
+TEST(Lots, UnGrandAnneauPrendPeuDAllocationsEtLesRend) {
+  long pendant = 0;
+  long apres = 0;
+  compter([&] {
+    const long debut = vivantes;  // the thread's own
+    garde s;
+    for (long i = 0; i < 65536; ++i) s.s = ins(s.s, static_cast<std::uint16_t>(i));
+    pendant = vivantes - debut;
+    s.reset(nullptr);
+    apres = vivantes - debut;
+  });
+  EXPECT_LE(pendant, 12);
+  EXPECT_LE(apres, 1);
+  EXPECT_EQ(vivantes, 0);
+}
+
+// While a thread holds large sets, the lot that an operation's result
+// empties is kept for the next one: the same operation over and over takes
+// no more lots than the first one did.
+TEST(Lots, UneOperationRepeteeNeRetournePasAuTas) {
+  long premiere = 0;
+  long suivantes = 0;
+  compter([&] {
+    garde a;
+    garde b;
+    for (long i = 0; i < 65536; ++i) a.s = ins(a.s, static_cast<std::uint16_t>(i));
+    for (long i = 0; i < 65536; ++i) b.s = ins(b.s, static_cast<std::uint16_t>(i + 32768));
+    const long avant = faites;
+    detr(unio(a.s, b.s));
+    premiere = faites - avant;
+    for (int i = 0; i < 10; ++i) detr(inter(a.s, b.s));
+    suivantes = faites - avant - premiere;
+  });
+  EXPECT_LE(premiere, 2);
+  EXPECT_EQ(suivantes, 0);
   EXPECT_EQ(vivantes, 0);
 }
 

@@ -7,9 +7,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "verificateurs.h"
+#include "recycleur.h"
 
 static_assert(std::is_trivially_destructible_v<fil::bloc>, "the block is given back with free alone");
+// The thread storage that the manual page gives.
+static_assert(sizeof(fil::etat) <= 48, "a thread's words fit in 48 bytes");
 
 // Constant-initialised, with no destructor: nothing runs for it at thread
 // start or exit, and the C library never allocates for it.
@@ -31,16 +33,9 @@ bool cle_posee = false;
 
 void rendre(void* e) noexcept {
   fil::etat& f = *static_cast<fil::etat*>(e);
-  f.place = 0;
-  f.pile_essayee = true;
   f.inscrit = false;
   f.inscription_essayee = true;
-  while (f.pile != nullptr) {
-    maillon* const n = f.pile;
-    if (f.surveillee) verificateurs::autoriser(n);
-    f.pile = n->suiv;
-    delete n;
-  }
+  recycleur::rendre_lots(f);
   std::free(std::exchange(f.tas, nullptr));
 }
 
@@ -89,7 +84,7 @@ bool fil::inscrire() noexcept {
 // The block comes from calloc rather than new: a failure is then only a null
 // here, with no new-handler run, which a program may have set to spend
 // memory it holds back on the one failure that it reports.
-fil::bloc* fil::tas() noexcept {
+fil::bloc* fil::faire_tas() noexcept {
   etat& e = fil::du_fil;
   if (e.tas != nullptr || !inscrire()) return e.tas;
   if (void* p = std::calloc(1, sizeof(bloc))) e.tas = new (p) bloc;

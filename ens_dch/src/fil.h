@@ -1,15 +1,16 @@
 // What each thread holds for the library.
 //
-// In the thread's own storage, a few words: the recycler's pile of released
+// In the thread's own storage, a few words: the recycler's lists of lots of
 // nodes and a pointer to the thread's heap block. Those words are in the
 // static block that the C library sets up with each thread (the initial-exec
 // model), so that even a library loaded with dlopen never makes the C library
 // allocate them at a first access, where a failure aborts. The heap block
 // (the algebra's two maps and the recycler's window, 24 KiB) is made at the
 // thread's first need of it; without it, an operation that may throw makes
-// maps of its own, and one that may not goes without. Both are given back when the thread ends, or at
-// exit for the thread that ends the program; after that, the thread holds
-// nothing, and what it still asks for is made and given back at each call.
+// maps of its own, and one that may not goes without. The block and the
+// empty lots are given back when the thread ends, or at exit for the thread
+// that ends the program; after that, the thread holds nothing, and what it
+// still asks for is made and given back at each call.
 #pragma once
 
 #include <array>
@@ -19,6 +20,10 @@
 #include "carte.h"
 #include "ens_dch.h"
 
+namespace recycleur {
+struct lot;
+}
+
 namespace fil {
 
 struct bloc {
@@ -27,11 +32,14 @@ struct bloc {
 };
 
 struct etat {
-  maillon* pile;             // the recycler's released nodes, linked through suiv
-  std::size_t place;         // how many more nodes the pile takes; 0 while closed
+  recycleur::lot* courant;   // the lots with nodes to give, this one first
+  recycleur::lot* pleins;    // the lots whose every node is in use
+  recycleur::lot* vacant;    // the one empty lot kept, while it is still empty
   bloc* tas;                 // null until made
-  bool pile_essayee;         // whether opening the pile was tried: it is, once
-  bool surveillee;           // whether the pile's nodes are shown to memory checkers as released
+  std::uint32_t segments;    // in the thread's lots
+  bool essaye;               // whether opening the thread's lots was tried: it is, once
+  bool ouvert;               // whether nodes come from the thread's lots
+  bool surveillee;           // whether released nodes are shown to memory checkers as released
   bool inscrit;              // whether the thread's end gives all of it back
   bool inscription_essayee;  // it is tried once
 };
@@ -50,6 +58,13 @@ bool inscrire() noexcept;
 // Returns: this thread's heap block, made at the first call; null when it
 // cannot be made (it is tried again at the next call) or would never be
 // given back.
-bloc* tas() noexcept;
+bloc* faire_tas() noexcept;
+
+// The same, inline once the block is made: every operation of the algebra
+// asks for it.
+inline bloc* tas() noexcept {
+  bloc* const t = du_fil.tas;
+  return t != nullptr ? t : faire_tas();
+}
 
 }  // namespace fil

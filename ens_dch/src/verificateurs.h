@@ -43,17 +43,23 @@ namespace verificateurs {
 // Returns: whether a checker watches the program.
 inline bool presents() noexcept { return __asan_poison_memory_region != nullptr || memcheck::present(); }
 
-// Requires: presents(). Effects: n may not be read or written.
-inline void interdire(const maillon* n) noexcept {
-  if (__asan_poison_memory_region != nullptr) __asan_poison_memory_region(n, sizeof *n);
-  memcheck::interdire(n, sizeof *n);
+// Requires: presents(). Effects: the n bytes at p may not be read or written.
+inline void interdire(const void* p, std::size_t n) noexcept {
+  if (__asan_poison_memory_region != nullptr) __asan_poison_memory_region(p, n);
+  memcheck::interdire(p, n);
 }
 
-// Requires: presents(). Effects: n may be used again, its bytes as they were
-// (to memcheck, defined: the recycler reads the suiv it kept there).
-inline void autoriser(const maillon* n) noexcept {
-  if (__asan_unpoison_memory_region != nullptr) __asan_unpoison_memory_region(n, sizeof *n);
-  memcheck::autoriser(n, sizeof *n);
+// Requires: presents(). Effects: the n bytes at p may be used again, as they
+// were (to memcheck, defined: the recycler reads the links it kept there).
+inline void autoriser(const void* p, std::size_t n) noexcept {
+  if (__asan_unpoison_memory_region != nullptr) __asan_unpoison_memory_region(p, n);
+  memcheck::autoriser(p, n);
 }
+
+// Requires: presents(). Effects: n may not be read or written.
+inline void interdire(const maillon* n) noexcept { interdire(n, sizeof *n); }
+
+// Requires: presents(). Effects: n may be used again, its bytes as they were.
+inline void autoriser(const maillon* n) noexcept { autoriser(n, sizeof *n); }
 
 }  // namespace verificateurs
