@@ -45,6 +45,9 @@ struct frontal {
   std::size_t secours;  // bytes held back to report running out of memory
   spectateur* s = nullptr;
   const algebre* operations = &algebre_bibliotheque;  // read at every e, f, g and j
+  // A second output buffer, filled while sortie writes the first, for a
+  // destination that writes beside the dialogue; none by default.
+  std::span<char> tampon_sortie_bis = {};
 };
 
 // Effects: runs the whole program over f: holds memory back, runs the

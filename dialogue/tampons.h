@@ -3,7 +3,8 @@
 // the buffer is full, or the program ends, so that a piped script costs few
 // writes while every prompt is visible before each wait. The first failure
 // is final, on either side. Both buffers work on storage that the front end
-// gives, so that they allocate nothing.
+// gives, so that they allocate nothing. Given a second buffer, the output
+// fills one while the destination writes the other.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,15 @@ class destination {
   // Effects: writes all of octets, waiting as long as it takes.
   // Returns: 0, or the errno of the write that failed.
   virtual int ecrire(std::string_view octets) = 0;
+  // Effects: starts writing octets, which stay untouched until attendre;
+  // first waits for the write started before. A destination without a
+  // writer of its own writes them there and then.
+  // Returns: 0, or the errno of the earlier write or this one that failed;
+  // after a failure nothing more is written.
+  virtual int confier(std::string_view octets) { return ecrire(octets); }
+  // Effects: waits until what confier started is written.
+  // Returns: 0, or the errno of the write that failed.
+  virtual int attendre() { return 0; }
 
  protected:
   destination() = default;
@@ -49,7 +59,12 @@ class source {
 
 class sortie_tamponnee : public std::streambuf {
  public:
-  sortie_tamponnee(destination& d, std::span<char> tampon);
+  // Requires: second, when given, is not empty.
+  sortie_tamponnee(destination& d, std::span<char> tampon, std::span<char> second = {});
+  sortie_tamponnee(const sortie_tamponnee&) = delete;
+  sortie_tamponnee& operator=(const sortie_tamponnee&) = delete;
+  // Effects: waits for the write in progress, which reads a buffer.
+  ~sortie_tamponnee() override;
 
   // Returns: the errno of the write that failed, or 0.
   [[nodiscard]] int erreur() const noexcept { return erreur_; }
@@ -62,8 +77,15 @@ class sortie_tamponnee : public std::streambuf {
   int sync() override;
 
  private:
+  // Effects: hands the full buffer to the destination and goes on in the
+  // other. Returns: -1 on failure, as sync.
+  int relayer();
+  // Effects: keeps erreur and, when a write failed, refuses every later one.
+  int retenir(int erreur);
+
   destination& destination_;
   std::span<char> tampon_;
+  std::span<char> second_;  // empty: the one buffer is written before it is filled again
   int erreur_ = 0;
 };
 

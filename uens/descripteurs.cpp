@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -51,6 +52,70 @@ void agrandir_tube(int fd, std::size_t taille) noexcept {
   (void)fd;
   (void)taille;
 #endif
+}
+
+ecrivain_fd::~ecrivain_fd() {
+  if (!fil_.joinable()) return;
+  {
+    const std::lock_guard l(verrou_);
+    fin_ = true;
+  }
+  signal_.notify_all();
+  fil_.join();
+}
+
+int ecrivain_fd::ecrire(std::string_view octets) {
+  std::unique_lock l(verrou_);
+  signal_.wait(l, [this] { return !en_cours_; });
+  if (erreur_ == 0) erreur_ = ecrire_tout(fd_, octets);
+  return erreur_;
+}
+
+bool ecrivain_fd::fil_en_marche() {
+  if (fil_.joinable()) return true;
+  if (avant_le_fil_ > 0) {
+    --avant_le_fil_;
+    return false;
+  }
+  try {
+    fil_ = std::thread(&ecrivain_fd::ecrire_au_fil, this);
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: the writes stay on this one, as before
+  }
+  return true;
+}
+
+int ecrivain_fd::confier(std::string_view octets) {
+  if (!fil_en_marche()) return ecrire(octets);
+  std::unique_lock l(verrou_);
+  signal_.wait(l, [this] { return !en_cours_; });
+  if (erreur_ != 0) return erreur_;
+  bloc_ = octets;
+  en_cours_ = true;
+  l.unlock();
+  signal_.notify_all();
+  return 0;
+}
+
+int ecrivain_fd::attendre() {
+  std::unique_lock l(verrou_);
+  signal_.wait(l, [this] { return !en_cours_; });
+  return erreur_;
+}
+
+void ecrivain_fd::ecrire_au_fil() {
+  std::unique_lock l(verrou_);
+  for (;;) {
+    signal_.wait(l, [this] { return en_cours_ || fin_; });
+    if (!en_cours_) return;
+    const std::string_view bloc = bloc_;
+    l.unlock();
+    const int erreur = ecrire_tout(fd_, bloc);
+    l.lock();
+    erreur_ = erreur;
+    en_cours_ = false;
+    signal_.notify_all();
+  }
 }
 
 source::lu source_fd::lire(std::span<char> tampon) {

@@ -3,9 +3,12 @@
 // end or an error, and a call interrupted by a signal is made again.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <span>
 #include <string_view>
+#include <thread>
 
 #include "tampons.h"
 
@@ -25,6 +28,42 @@ class destination_fd final : public destination {
 
  private:
   int fd_;
+};
+
+// Writes to fd as destination_fd does, but, once it has been handed
+// avant_le_fil blocks, from a thread of its own, so that the copy of each
+// block into a pipe runs while the dialogue makes the next one. A short run
+// never starts the thread; where it cannot be started, the writes stay here.
+class ecrivain_fd final : public destination {
+ public:
+  ecrivain_fd(int fd, unsigned avant_le_fil) : fd_(fd), avant_le_fil_(avant_le_fil) {}
+  ecrivain_fd(const ecrivain_fd&) = delete;
+  ecrivain_fd& operator=(const ecrivain_fd&) = delete;
+  // Effects: lets the thread finish the block it writes, then ends it.
+  ~ecrivain_fd();
+
+  // Effects: waits for the block in progress, then writes octets here.
+  int ecrire(std::string_view octets) override;
+  int confier(std::string_view octets) override;
+  int attendre() override;
+
+ private:
+  // Effects: writes each block handed over, until the end is asked.
+  void ecrire_au_fil();
+  // Returns: whether the thread runs, having started it when it is time.
+  bool fil_en_marche();
+
+  int fd_;
+  unsigned avant_le_fil_;
+  std::mutex verrou_;
+  std::condition_variable signal_;
+  // Under verrou_: the block handed over, while en_cours_; the first
+  // failure's errno, final; whether the thread must end.
+  std::string_view bloc_;
+  bool en_cours_ = false;
+  int erreur_ = 0;
+  bool fin_ = false;
+  std::thread fil_;  // last: it starts once everything it reads is made
 };
 
 class source_fd final : public source {
