@@ -1,7 +1,8 @@
 // The current set's kept text and count: after any run of changes, what it
 // shows is what aff and card give of the set it holds, whether the text and
-// the count were asked for at every step (kept up to date as the set changes)
-// or only at the end (written again).
+// the count were asked for at every step (kept up to date as the set changes,
+// derived from the set before and the second set after the algebra) or only
+// at the end (written again).
 #include "ensemble_courant.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,26 @@
 
 namespace {
 
-enum class action { remplacer, inserer, supprimer };
+enum class action { remplacer, inserer, supprimer, unir, intersecter, soustraire, completer };
 
 struct pas {
   action quoi;
-  std::vector<std::uint16_t> valeurs;  // the new set's, or the one value
+  std::vector<std::uint16_t> valeurs;  // the new set's, the one value, or the second set's
 };
 
 struct cas_texte {
   const char* nom;
   std::vector<pas> etapes;
 };
+
+// Effects: makes the result of operation on the set and the second set,
+// built from valeurs, the set, as the dialogue does.
+void combiner(ensemble_courant& t, const std::vector<std::uint16_t>& valeurs,
+              ens (*operation)(const maillon*, const maillon*),
+              void (ensemble_courant::*prendre)(ens, const maillon*)) {
+  const garde b(construire(valeurs));
+  (t.*prendre)(operation(t.tete(), b.s), b.s);
+}
 
 void appliquer(ensemble_courant& t, const pas& p) {
   switch (p.quoi) {
@@ -37,6 +47,18 @@ void appliquer(ensemble_courant& t, const pas& p) {
       break;
     case action::supprimer:
       t.supprimer(p.valeurs.at(0));
+      break;
+    case action::unir:
+      combiner(t, p.valeurs, unio, &ensemble_courant::unir);
+      break;
+    case action::intersecter:
+      combiner(t, p.valeurs, inter, &ensemble_courant::intersecter);
+      break;
+    case action::soustraire:
+      combiner(t, p.valeurs, diff, &ensemble_courant::soustraire);
+      break;
+    case action::completer:
+      t.completer(comp(t.tete()));
       break;
   }
 }
@@ -85,7 +107,39 @@ INSTANTIATE_TEST_SUITE_P(
         // The first shown holds v, but so does a node met earlier, which goes.
         cas_texte{"valeur_en_double", {{remplacer, {5, 1, 5}}, {supprimer, {5}}, {supprimer, {5}}, {supprimer, {5}}}},
         cas_texte{"grandes_valeurs", {{inserer, {65535}}, {inserer, {0}}, {inserer, {10000}}, {supprimer, {65535}}}},
-        cas_texte{"remplace_par_le_vide", {{remplacer, {1, 2}}, {inserer, {3}}, {remplacer, {}}, {inserer, {4}}}}),
+        cas_texte{"remplace_par_le_vide", {{remplacer, {1, 2}}, {inserer, {3}}, {remplacer, {}}, {inserer, {4}}}},
+        cas_texte{"union_ajoute_apres_la_copie", {{remplacer, {1, 2, 3}}, {unir, {4, 5}}, {inserer, {6}}}},
+        cas_texte{"union_sans_ajout", {{remplacer, {1, 2}}, {unir, {2, 1}}, {unir, {}}}},
+        cas_texte{"union_au_vide", {{unir, {4, 5}}, {unir, {}}, {remplacer, {}}, {unir, {}}}},
+        cas_texte{"union_de_valeurs_en_double", {{remplacer, {1, 2, 1}}, {unir, {3, 1}}, {supprimer, {1}}}},
+        cas_texte{"intersection", {{remplacer, {1, 2, 3, 4, 5}}, {intersecter, {2, 4, 6}}, {inserer, {9}}}},
+        cas_texte{"intersection_vide", {{remplacer, {1, 2}}, {intersecter, {}}, {intersecter, {1}}}},
+        cas_texte{"intersection_de_valeurs_en_double", {{remplacer, {7, 3, 7, 1000, 7}}, {intersecter, {7, 1000}}}},
+        cas_texte{"difference_dans_l_ordre_de_b", {{remplacer, {1, 2, 3, 4, 5}}, {soustraire, {2, 4, 6}}}},
+        cas_texte{"difference_qui_revient_au_debut", {{remplacer, {1, 2, 3, 4, 5}}, {soustraire, {6, 4, 2}}}},
+        cas_texte{"difference_de_tout", {{remplacer, {1, 2, 3}}, {soustraire, {3, 1, 2}}, {soustraire, {1}}}},
+        cas_texte{"difference_de_la_tete", {{remplacer, {1, 2, 3}}, {soustraire, {1}}, {soustraire, {}}}},
+        // Which node each value takes depends on where the last removal left the head.
+        cas_texte{"difference_de_valeurs_en_double",
+                  {{remplacer, {5, 1, 5, 2, 5, 1}}, {soustraire, {1, 5}}, {inserer, {5}}, {soustraire, {5, 2}}}},
+        cas_texte{"difference_apres_la_tete", {{remplacer, {1, 2, 1, 3, 2}}, {soustraire, {2, 1}}}},
+        cas_texte{"complement", {{remplacer, {1, 2, 3}}, {completer, {}}, {completer, {}}}},
+        cas_texte{"complement_du_vide_et_de_la_reference", {{completer, {}}, {completer, {}}, {completer, {}}}},
+        cas_texte{"complement_hors_de_la_reference", {{remplacer, {60000, 3, 3, 50, 51}}, {completer, {}}}},
+        cas_texte{"chaine",
+                  {{remplacer, {10, 20, 30}},
+                   {unir, {1, 2, 30}},
+                   {supprimer, {20}},
+                   {inserer, {20}},
+                   {soustraire, {2, 10}},
+                   {inserer, {65535}},
+                   {intersecter, {65535, 1, 30}},
+                   {completer, {}},
+                   {supprimer, {4}},
+                   {unir, {4, 7}},
+                   {soustraire, {50, 4}},
+                   {completer, {}},
+                   {inserer, {4}}}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace
