@@ -28,66 +28,6 @@ void tracer_courant(const maillon* avant, const maillon* apres ENS_DCH_APPELANT)
   if (avant != apres) tracer(nullptr, champ::courant, adresse(avant), adresse(apres));
 }
 
-// The text of a value as aff writes it: its digits and a space.
-std::size_t longueur(std::uint16_t v) noexcept {
-  if (v < 10) return 2;
-  if (v < 100) return 3;
-  if (v < 1000) return 4;
-  return v < 10000 ? 5 : 6;
-}
-
-// Writes v and its space at p; returns the end.
-char* ecrire_valeur(char* p, std::uint16_t v) noexcept {
-  p = std::to_chars(p, p + 5, v).ptr;
-  *p = ' ';
-  return p + 1;
-}
-
-// Room for n values and the brackets, and for a copy of eight bytes at a time.
-constexpr std::size_t place(std::size_t n) noexcept { return 2 + 6 * n + 2 + 8; }
-
-// Copies the token at p of texte, whose length is n, to o; returns the end.
-char* copier_jeton(char* o, std::string_view texte, std::size_t p, std::size_t n) noexcept {
-  if (p + 8 <= texte.size()) {
-    std::memcpy(o, texte.data() + p, 8);  // one move whatever the length: o has room
-  } else {
-    std::memcpy(o, texte.data() + p, n);
-  }
-  return o + n;
-}
-
-// Builds a text and its values: "[ ", then each value, then "]\n".
-class redaction {
- public:
-  redaction(std::string& texte, std::vector<std::uint16_t>& valeurs, std::size_t n) : texte_(texte), valeurs_(valeurs) {
-    valeurs_.clear();
-    valeurs_.reserve(n);
-    texte_.resize(place(n));
-    p_ = texte_.data();
-    *p_++ = '[';
-    *p_++ = ' ';
-  }
-  // Effects: adds v, whose text is at p in ancien.
-  void copier(std::uint16_t v, std::string_view ancien, std::size_t p) noexcept {
-    valeurs_.push_back(v);
-    p_ = copier_jeton(p_, ancien, p, longueur(v));
-  }
-  void ecrire(std::uint16_t v) noexcept {
-    valeurs_.push_back(v);
-    p_ = ecrire_valeur(p_, v);
-  }
-  void finir() noexcept {
-    *p_++ = ']';
-    *p_++ = '\n';
-    texte_.resize(static_cast<std::size_t>(p_ - texte_.data()));
-  }
-
- private:
-  std::string& texte_;
-  std::vector<std::uint16_t>& valeurs_;
-  char* p_;
-};
-
 // The values of s in forward order, into v.
 void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
   v.clear();
@@ -99,19 +39,14 @@ void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
   } while (m != s);
 }
 
-// The reference set as aff writes it, and its values in display order.
-struct reference {
-  std::vector<std::uint16_t> valeurs;
-  std::string texte;
-  reference() {
-    redaction r(texte, valeurs, 50);
-    for (std::uint16_t v = 1; v <= 50; ++v) r.ecrire(v);
-    r.finir();
-  }
-};
-
-const reference& la_reference() {
-  static const reference r;
+// The reference set's text.
+const textes& la_reference() {
+  static const textes r = [] {
+    textes t;
+    garde s(ref());
+    t.ecrire(s.s);
+    return t;
+  }();
   return r;
 }
 
@@ -137,20 +72,18 @@ void ensemble_courant::inserer(std::uint16_t v) {
   e_.s = ENS_DCH_APPEL(ins(e_.s, v));
   tracer_courant(avant, e_.s);
   if (noeuds_) ++*noeuds_;
-  if (a_jour_) ajouter(v);
-}
-
-void ensemble_courant::ajouter(std::uint16_t v) {
+  if (!a_jour_) return;
   a_jour_ = false;  // until the text is whole again, should an allocation fail
-#ifndef ENS_DCH_TRACE
-  valeurs_.push_back(v);
-#endif
+#ifdef ENS_DCH_TRACE
   std::array<char, 8> chiffres{};
   char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
   *fin++ = ' ';
   texte_.resize(texte_.size() - 2);  // "]\n"
   texte_.append(chiffres.data(), fin);
   texte_ += "]\n";
+#else
+  textes_.ajouter(v);
+#endif
   a_jour_ = true;
 }
 
@@ -165,30 +98,11 @@ void ensemble_courant::supprimer(std::uint16_t v) noexcept {
   if (e_.s == avant && !avant_la_tete) return;
   if (noeuds_) --*noeuds_;
 #ifndef ENS_DCH_TRACE
-  if (a_jour_) {
-    // The node that went is the first in forward order holding v: the last
-    // shown.
-    const auto i = std::find(valeurs_.rbegin(), valeurs_.rend(), v);
-    if (i != valeurs_.rend()) {
-      retirer(static_cast<std::size_t>(valeurs_.rend() - i) - 1);
-      return;
-    }
-  }
+  // The node that went is the first in forward order holding v: the last
+  // shown.
+  if (a_jour_ && textes_.retirer(v)) return;
 #endif
   a_jour_ = false;
-}
-
-// The successor of the node at place i, shown just before it, becomes the
-// head, shown last: what was shown after i comes first.
-void ensemble_courant::retirer(std::size_t i) noexcept {
-  std::size_t debut = 2;
-  for (std::size_t j = 0; j < i; ++j) debut += longueur(valeurs_[j]);
-  const std::size_t fin = debut + longueur(valeurs_[i]);
-  const auto t = texte_.begin();
-  texte_.erase(t + static_cast<std::ptrdiff_t>(debut), t + static_cast<std::ptrdiff_t>(fin));
-  std::rotate(texte_.begin() + 2, texte_.begin() + static_cast<std::ptrdiff_t>(debut), texte_.end() - 2);
-  const auto apres = valeurs_.erase(valeurs_.begin() + static_cast<std::ptrdiff_t>(i));
-  std::rotate(valeurs_.begin(), apres, valeurs_.end());
 }
 
 std::uint16_t ensemble_courant::cardinal() noexcept {
@@ -199,19 +113,20 @@ std::uint16_t ensemble_courant::cardinal() noexcept {
 
 std::string_view ensemble_courant::texte() {
   ENS_DCH_CADRE(texte);
-  if (!a_jour_) {
 #ifdef ENS_DCH_TRACE
+  if (!a_jour_) {
     texte_.clear();
     ENS_DCH_APPEL(aff(e_.s, vers_texte_));
-#else
-    en_avant(e_.s, valeurs_bis_);
-    redaction r(texte_, valeurs_, valeurs_bis_.size());
-    for (auto v = valeurs_bis_.rbegin(); v != valeurs_bis_.rend(); ++v) r.ecrire(*v);
-    r.finir();
-#endif
     a_jour_ = true;
   }
   return texte_;
+#else
+  if (!a_jour_) {
+    textes_.ecrire(e_.s);
+    a_jour_ = true;
+  }
+  return textes_.montre();
+#endif
 }
 
 template <class F>
@@ -222,10 +137,9 @@ void ensemble_courant::prendre(ens r, F deriver) {
   (void)connu;
   (void)deriver;
 #else
-  if (!connu || !deriver() || !conforme(e_.s, valeurs_bis_)) return;
-  texte_.swap(texte_bis_);
-  valeurs_.swap(valeurs_bis_);
-  noeuds_ = static_cast<std::uint32_t>(valeurs_.size());
+  if (!connu || !deriver() || !conforme(e_.s, textes_bis_.valeurs())) return;
+  textes_.swap(textes_bis_);
+  noeuds_ = static_cast<std::uint32_t>(textes_.valeurs().size());
   a_jour_ = true;
 #endif
 }
@@ -245,42 +159,30 @@ void ensemble_courant::demarquer(const std::vector<std::uint16_t>& b) noexcept {
 void ensemble_courant::unir(ens r, const maillon* b) {
   prendre(r, [this, r, b] {
     en_avant(b, autres_);
-    const std::size_t n = valeurs_.size();
-    std::size_t k = 0;  // values added, at the head of r
-    if (r != nullptr) {
-      for (const maillon* m = r; n == 0 ? k == 0 || m != r : m->val != valeurs_.front(); m = m->suiv) {
-        if (++k > autres_.size()) return false;
-      }
-    }
-    redaction t(texte_bis_, valeurs_bis_, n + k);
-    std::size_t p = texte_.size() - 2;
-    for (std::size_t i = n; i-- > 0;) {
-      p -= longueur(valeurs_[i]);
-      t.copier(valeurs_[i], texte_, p);
-    }
+    const std::vector<std::uint16_t>& a = textes_.valeurs();
+    const std::size_t borne = autres_.size();
     autres_.clear();
-    const maillon* m = r;
-    for (std::size_t j = 0; j < k; ++j, m = m->suiv) autres_.push_back(m->val);
-    for (std::size_t j = k; j-- > 0;) t.ecrire(autres_[j]);
-    t.finir();
+    if (r != nullptr) {
+      const maillon* m = r;
+      do {
+        if (!a.empty() && m->val == a.front()) break;
+        if (autres_.size() == borne) return false;
+        autres_.push_back(m->val);
+        m = m->suiv;
+      } while (m != r);
+    }
+    std::reverse(autres_.begin(), autres_.end());  // in the order inserted
+    textes_bis_.unir(textes_, autres_);
     return true;
   });
 }
 
-// inter inserts the values of the set that b holds, walking it forward: the
-// reverse of the order shown.
+// inter inserts the values of the set that b holds.
 void ensemble_courant::intersecter(ens r, const maillon* b) {
   prendre(r, [this, b] {
     en_avant(b, autres_);
     marquer(autres_);
-    redaction t(texte_bis_, valeurs_bis_, valeurs_.size());
-    std::size_t p = texte_.size() - 2;
-    for (std::size_t i = valeurs_.size(); i-- > 0;) {
-      const std::uint16_t v = valeurs_[i];
-      p -= longueur(v);
-      if (marque(v)) t.copier(v, texte_, p);
-    }
-    t.finir();
+    textes_bis_.intersecter(textes_, marques_);
     demarquer(autres_);
     return true;
   });
@@ -289,7 +191,8 @@ void ensemble_courant::intersecter(ens r, const maillon* b) {
 void ensemble_courant::soustraire(ens r, const maillon* b) {
   prendre(r, [this, b] {
     en_avant(b, autres_);
-    return deriver_difference(valeurs_, texte_, autres_);
+    deriver_difference(textes_, autres_);
+    return true;
   });
 }
 
@@ -297,18 +200,18 @@ void ensemble_courant::soustraire(ens r, const maillon* b) {
 // reverse of the order shown.
 void ensemble_courant::completer(ens r) {
   prendre(r, [this] {
-    autres_.assign(valeurs_.rbegin(), valeurs_.rend());
-    const reference& ref = la_reference();
-    return deriver_difference(ref.valeurs, ref.texte, autres_);
+    autres_.assign(textes_.valeurs().rbegin(), textes_.valeurs().rend());
+    deriver_difference(la_reference(), autres_);
+    return true;
   });
 }
 
-// diff copies a, whose copy then walks forward in the order a is shown, from
-// its head, a's first value shown; each value of b takes the first node
-// holding it from the head on, round the ring, and its successor becomes
-// the head. What is left shows in the reverse order, ending with the head.
-bool ensemble_courant::deriver_difference(const std::vector<std::uint16_t>& valeurs, std::string_view texte,
-                                          const std::vector<std::uint16_t>& b) {
+// diff copies a, whose copy then walks forward in the order a is shown,
+// from its head, a's first value shown; each value of b takes the first
+// node holding it from the head on, round the ring, and its successor
+// becomes the head.
+void ensemble_courant::deriver_difference(const textes& a, const std::vector<std::uint16_t>& b) {
+  const std::vector<std::uint16_t>& valeurs = a.valeurs();
   const std::size_t n = valeurs.size();
   marquer(b);
   candidats_.clear();
@@ -318,11 +221,11 @@ bool ensemble_courant::deriver_difference(const std::vector<std::uint16_t>& vale
   demarquer(b);
   std::sort(candidats_.begin(), candidats_.end(),
             [](const candidat& x, const candidat& y) { return x.val != y.val ? x.val < y.val : x.place < y.place; });
-  retires_.assign(n, false);
+  pris_.assign(n, false);
+  retires_.clear();
   std::size_t tete = 0;
-  std::size_t restent = n;
   for (const std::uint16_t v : b) {
-    if (restent == 0) break;
+    if (retires_.size() == n) break;
     const auto [debut, fin] = std::equal_range(candidats_.begin(), candidats_.end(), candidat{v, 0, false},
                                                [](const candidat& x, const candidat& y) { return x.val < y.val; });
     auto pris = fin;
@@ -336,24 +239,11 @@ bool ensemble_courant::deriver_difference(const std::vector<std::uint16_t>& vale
     }
     if (pris == fin) continue;
     pris->pris = true;
-    retires_[pris->place] = true;
-    --restent;
+    pris_[pris->place] = true;
+    retires_.push_back(pris->place);
     tete = pris->place;
-    while (restent > 0 && retires_[tete]) tete = tete + 1 == n ? 0 : tete + 1;
+    while (retires_.size() < n && pris_[tete]) tete = tete + 1 == n ? 0 : tete + 1;
   }
-  redaction t(texte_bis_, valeurs_bis_, restent);
-  if (restent > 0) {
-    std::size_t a_tete = 2;  // where the head's value stands in texte
-    for (std::size_t i = 0; i < tete; ++i) a_tete += longueur(valeurs[i]);
-    auto montrer = [&](std::size_t de, std::size_t a, std::size_t p) {
-      for (std::size_t i = de; i-- > a;) {
-        p -= longueur(valeurs[i]);
-        if (!retires_[i]) t.copier(valeurs[i], texte, p);
-      }
-    };
-    montrer(tete, 0, a_tete);
-    montrer(n, tete, texte.size() - 2);
-  }
-  t.finir();
-  return true;
+  std::sort(retires_.begin(), retires_.end());
+  textes_bis_.soustraire(a, retires_, tete);
 }

@@ -5,8 +5,8 @@
 // their values, rather than written again from the new ring; a build that
 // traces the walks writes it again, as aff walks. The set changes only
 // through here, so that neither can be left stale:
-//   when a_jour_, texte_ is what aff writes of the set, and valeurs_ its
-//   values in display order (but in a traced build, which keeps none);
+//   when a_jour_, textes_ (texte_ in a traced build) holds what aff writes
+//   of the set;
 //   when noeuds_ is set, it is what card gives of the set, modulo 65,536.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ens_dch.h"
+#include "textes.h"
 
 class ensemble_courant {
  public:
@@ -62,41 +63,37 @@ class ensemble_courant {
     std::string& texte_;
   };
 
-  // Effects: the text gains v, just inserted: the new head, shown last.
-  void ajouter(std::uint16_t v);
-  // Effects: the text loses the node that supp took, the one shown at
-  // place i, and turns as the ring did.
-  void retirer(std::size_t i) noexcept;
   // Effects: the set becomes r; when the text was known, deriver makes the
-  // new one into valeurs_bis_ and texte_bis_, which then replace it.
+  // new one into textes_bis_, which then takes its place.
   template <class F>
   void prendre(ens r, F deriver);
-  // Returns: whether texte_bis_ and valeurs_bis_ hold what diff gives of the
-  // set shown as valeurs and texte and of the values of b in forward order.
-  bool deriver_difference(const std::vector<std::uint16_t>& valeurs, std::string_view texte,
-                          const std::vector<std::uint16_t>& b);
+  // Effects: into textes_bis_, what diff gives of a and of the values of b
+  // in forward order.
+  void deriver_difference(const textes& a, const std::vector<std::uint16_t>& b);
   // Effects: marks the values of b; so does demarquer to clear them.
   void marquer(const std::vector<std::uint16_t>& b);
   void demarquer(const std::vector<std::uint16_t>& b) noexcept;
   [[nodiscard]] bool marque(std::uint16_t v) const noexcept { return ((marques_[v / 64] >> (v % 64)) & 1U) != 0; }
 
   garde e_;  // as the dialogue's second set: taken over without a walk
+  // The text: textes_'s, or, in a build that traces the walks, texte_, which
+  // aff writes.
+  textes textes_;
   std::string texte_;
-  std::vector<std::uint16_t> valeurs_;
-  // Reused from one command to the next, so that a command allocates nothing.
-  std::string texte_bis_;
-  std::vector<std::uint16_t> valeurs_bis_;
-  std::vector<std::uint16_t> autres_;   // the second set's values, or r's
+  bool a_jour_ = false;
+  std::optional<std::uint32_t> noeuds_;
+  // Reused from one command to the next, so that a command rarely allocates.
+  textes textes_bis_;
+  std::vector<std::uint16_t> autres_;   // the second set's values, or those r adds
   std::vector<std::uint64_t> marques_;  // a bit for each of the 65,536 values
   struct candidat {
     std::uint16_t val;
-    std::uint32_t place;  // in valeurs
+    std::uint32_t place;  // in the order shown
     bool pris;
   };
   std::vector<candidat> candidats_;
-  std::vector<bool> retires_;
-  bool a_jour_ = false;
-  std::optional<std::uint32_t> noeuds_;
+  std::vector<bool> pris_;
+  std::vector<std::uint32_t> retires_;
   vers_chaine tampon_{texte_};
   std::ostream vers_texte_{&tampon_};
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,10 +78,17 @@ bool ecrivain_fd::fil_en_marche() {
     --avant_le_fil_;
     return false;
   }
+  if (sans_fil_) return false;
+  // A write to a device (a terminal, /dev/null) copies nothing that a thread
+  // would take off this one.
+  struct stat etat {};
+  sans_fil_ = ::fstat(fd_, &etat) != 0 || S_ISCHR(etat.st_mode);
+  if (sans_fil_) return false;
   try {
     fil_ = std::thread(&ecrivain_fd::ecrire_au_fil, this);
   } catch (const std::system_error&) {
-    return false;  // no thread to be had: the writes stay on this one, as before
+    sans_fil_ = true;  // no thread to be had: the writes stay on this one, as before
+    return false;
   }
   return true;
 }

@@ -33,7 +33,8 @@ class destination_fd final : public destination {
 // Writes to fd as destination_fd does, but, once it has been handed
 // avant_le_fil blocks, from a thread of its own, so that the copy of each
 // block into a pipe runs while the dialogue makes the next one. A short run
-// never starts the thread; where it cannot be started, the writes stay here.
+// never starts the thread, nor does a device; where it cannot be started,
+// the writes stay on the caller's.
 class ecrivain_fd final : public destination {
  public:
   ecrivain_fd(int fd, unsigned avant_le_fil) : fd_(fd), avant_le_fil_(avant_le_fil) {}
@@ -55,6 +56,7 @@ class ecrivain_fd final : public destination {
 
   int fd_;
   unsigned avant_le_fil_;
+  bool sans_fil_ = false;  // the writes stay on the caller's thread
   std::mutex verrou_;
   std::condition_variable signal_;
   // Under verrou_: the block handed over, while en_cours_; the first

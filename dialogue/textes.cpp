@@ -1,0 +1,267 @@
+#include "textes.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Room left before the reverse text of l bytes, for the values that
+// ajouter puts in front of it.
+std::size_t marge(std::size_t l) noexcept { return 64 + l / 2; }
+
+// Effects: appends v and its space.
+void ajouter_valeur(std::string& t, std::uint16_t v) {
+  std::array<char, 8> chiffres{};
+  char* fin = std::to_chars(chiffres.data(), chiffres.data() + 5, v).ptr;
+  *fin++ = ' ';
+  t.append(chiffres.data(), fin);
+}
+
+// Effects: empties t, then sets room for n bytes, grown ahead so that a
+// set that grows one value at a time reallocates rarely.
+void tenir(std::string& t, std::size_t n) {
+  if (t.capacity() < n) {
+    t.clear();
+    t.reserve(2 * n);
+  }
+}
+
+template <class T>
+void tenir(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) {
+    v.clear();
+    v.reserve(2 * n);
+  }
+}
+
+// Effects: appends texte[de, a) less the ranges in trous, ascending, which
+// lie inside it; trous is advanced past them.
+void copier_sans(std::string& vers, std::string_view texte, std::size_t de, std::size_t a,
+                 std::span<const std::pair<std::size_t, std::size_t>>& trous) {
+  while (!trous.empty() && trous.front().first < a) {
+    vers.append(texte.substr(de, trous.front().first - de));
+    de = trous.front().second;
+    trous = trous.subspan(1);
+  }
+  vers.append(texte.substr(de, a - de));
+}
+
+}  // namespace
+
+void textes::preparer(std::size_t n) {
+  const std::size_t l = 6 * n;
+  valeurs_.clear();
+  valeurs_.reserve(n);
+  montre_.clear();
+  montre_.reserve(l + 4);
+  montre_ = "[ ";
+  debut_envers_ = marge(l);
+  envers_.clear();
+  envers_.reserve(debut_envers_ + l);
+  envers_.resize(debut_envers_);
+}
+
+void textes::reserver() {
+  tenir(brouillon_montre_, montre_.size());
+  tenir(brouillon_envers_, envers_.size());
+  tenir(brouillon_valeurs_, valeurs_.size());
+}
+
+std::size_t textes::etendue(std::size_t de, std::size_t jusqu_a) const noexcept {
+  std::size_t l = 0;
+  for (std::size_t i = de; i < jusqu_a; ++i) l += longueur(valeurs_[i]);
+  return l;
+}
+
+void textes::swap(textes& autre) noexcept {
+  montre_.swap(autre.montre_);
+  envers_.swap(autre.envers_);
+  std::swap(debut_envers_, autre.debut_envers_);
+  valeurs_.swap(autre.valeurs_);
+  brouillon_montre_.swap(autre.brouillon_montre_);
+  brouillon_envers_.swap(autre.brouillon_envers_);
+  brouillon_valeurs_.swap(autre.brouillon_valeurs_);
+  trous_.swap(autre.trous_);
+}
+
+// The walk forward meets the values in the reverse of the order shown.
+void textes::ecrire(const maillon* s) {
+  std::size_t n = 0;
+  if (s != nullptr) {
+    const maillon* m = s;
+    do {
+      ++n;
+      m = m->suiv;
+    } while (m != s);
+  }
+  preparer(n);
+  if (s != nullptr) {
+    const maillon* m = s;
+    do {
+      valeurs_.push_back(m->val);
+      ajouter_valeur(envers_, m->val);
+      m = m->suiv;
+    } while (m != s);
+  }
+  std::reverse(valeurs_.begin(), valeurs_.end());
+  for (const std::uint16_t v : valeurs_) ajouter_valeur(montre_, v);
+  montre_ += "]\n";
+  reserver();
+}
+
+void textes::ajouter(std::uint16_t v) {
+  const std::size_t n = longueur(v);
+  if (debut_envers_ < n) {
+    const std::string_view ancien = envers();
+    const std::size_t debut = marge(ancien.size());
+    std::string nouveau(debut + ancien.size(), '\0');
+    ancien.copy(nouveau.data() + debut, ancien.size());
+    envers_.swap(nouveau);
+    debut_envers_ = debut;
+  }
+  valeurs_.push_back(v);
+  montre_.resize(montre_.size() - 2);  // "]\n"
+  ajouter_valeur(montre_, v);
+  montre_ += "]\n";
+  debut_envers_ -= n;
+  std::memcpy(envers_.data() + debut_envers_, montre_.data() + montre_.size() - 2 - n, n);
+  reserver();
+}
+
+bool textes::retirer(std::uint16_t v) noexcept {
+  const auto trouve = std::find(valeurs_.rbegin(), valeurs_.rend(), v);
+  if (trouve == valeurs_.rend()) return false;
+  const auto i = static_cast<std::size_t>(valeurs_.rend() - trouve) - 1;
+  std::size_t p = 2;
+  for (std::size_t j = 0; j < i; ++j) p += longueur(valeurs_[j]);
+  const std::size_t n = longueur(v);
+  const std::string_view montre = montre_;
+  const std::string_view envers = this->envers();
+  const std::size_t fin = montre.size() - 2;
+  const std::size_t q = fin - p - n;  // where v stands in the reverse text
+  // Within the room that reserver kept: nothing here allocates.
+  brouillon_montre_ = "[ ";
+  brouillon_montre_.append(montre.substr(p + n, fin - p - n));
+  brouillon_montre_.append(montre.substr(2, p - 2));
+  brouillon_montre_ += "]\n";
+  brouillon_envers_.assign(debut_envers_, '\0');
+  brouillon_envers_.append(envers.substr(q + n));
+  brouillon_envers_.append(envers.substr(0, q));
+  brouillon_valeurs_.assign(valeurs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, valeurs_.end());
+  brouillon_valeurs_.insert(brouillon_valeurs_.end(), valeurs_.begin(),
+                            valeurs_.begin() + static_cast<std::ptrdiff_t>(i));
+  montre_.swap(brouillon_montre_);
+  envers_.swap(brouillon_envers_);
+  valeurs_.swap(brouillon_valeurs_);
+  return true;
+}
+
+// A copy of a shows its values in the reverse order: a's reverse text; the
+// values added come after it.
+void textes::unir(const textes& a, std::span<const std::uint16_t> ajouts) {
+  preparer(a.valeurs_.size() + ajouts.size());
+  valeurs_.assign(a.valeurs_.rbegin(), a.valeurs_.rend());
+  valeurs_.insert(valeurs_.end(), ajouts.begin(), ajouts.end());
+  montre_.append(a.envers());
+  for (const std::uint16_t v : ajouts) ajouter_valeur(montre_, v);
+  montre_ += "]\n";
+  for (auto v = ajouts.rbegin(); v != ajouts.rend(); ++v) ajouter_valeur(envers_, *v);
+  envers_.append(a.montre_, 2, a.montre_.size() - 4);
+  reserver();
+}
+
+// inter walks a forward, the reverse of the order shown, and keeps the
+// values that the second set holds.
+void textes::intersecter(const textes& a, std::span<const std::uint64_t> marques) {
+  auto tenue = [marques](std::uint16_t v) { return ((marques[v / 64] >> (v % 64)) & 1U) != 0; };
+  preparer(a.valeurs_.size());
+  const std::string_view envers_a = a.envers();
+  std::size_t q = 0;
+  for (std::size_t i = a.valeurs_.size(); i-- > 0;) {
+    const std::uint16_t v = a.valeurs_[i];
+    const std::size_t n = longueur(v);
+    if (tenue(v)) {
+      valeurs_.push_back(v);
+      montre_.append(envers_a.substr(q, n));
+    }
+    q += n;
+  }
+  montre_ += "]\n";
+  std::size_t p = 2;
+  for (const std::uint16_t v : a.valeurs_) {
+    const std::size_t n = longueur(v);
+    if (tenue(v)) envers_.append(a.montre_, p, n);
+    p += n;
+  }
+  reserver();
+}
+
+// What is left shows from the head's predecessor back to the head, round
+// the ring: in a's reverse text, from just after the head's place to its
+// end, then from its start to the head, the values gone cut out; the
+// reverse text the other way round, in a's text.
+void textes::soustraire(const textes& a, std::span<const std::uint32_t> retires, std::size_t tete) {
+  const std::size_t n = a.valeurs_.size();
+  preparer(n - retires.size());
+  if (retires.size() < n) {
+    // Where each value gone and the head stand in a's text, each from the
+    // one before: a sum of lengths, no walk.
+    std::size_t p = 2;
+    std::size_t i = 0;
+    auto placer = [&](std::size_t j) {
+      p += a.etendue(i, j);
+      i = j;
+      return p;
+    };
+    trous_.clear();
+    std::size_t a_tete = 0;
+    bool tete_placee = false;
+    for (const std::uint32_t x : retires) {
+      if (!tete_placee && x > tete) {
+        a_tete = placer(tete);
+        tete_placee = true;
+      }
+      const std::size_t debut = placer(x);
+      trous_.emplace_back(debut, placer(x + 1));
+    }
+    if (!tete_placee) a_tete = placer(tete);
+    const std::size_t fin = a.montre_.size() - 2;
+
+    // The reverse text, in a's text: from the head to the end, then from the start.
+    std::span<const std::pair<std::size_t, std::size_t>> dans_montre(trous_);
+    while (!dans_montre.empty() && dans_montre.front().first < a_tete) dans_montre = dans_montre.subspan(1);
+    copier_sans(envers_, a.montre_, a_tete, fin, dans_montre);
+    dans_montre = trous_;
+    copier_sans(envers_, a.montre_, 2, a_tete, dans_montre);
+
+    // The text, in a's reverse text, where the holes lie the other way round.
+    const std::string_view envers_a = a.envers();
+    for (auto& t : trous_) t = {fin - t.second, fin - t.first};  // a's text's place x is fin - x there
+    std::reverse(trous_.begin(), trous_.end());
+    const std::size_t pivot = fin - a_tete;
+    std::span<const std::pair<std::size_t, std::size_t>> dans_envers(trous_);
+    while (!dans_envers.empty() && dans_envers.front().first < pivot) dans_envers = dans_envers.subspan(1);
+    copier_sans(montre_, envers_a, pivot, envers_a.size(), dans_envers);
+    dans_envers = trous_;
+    copier_sans(montre_, envers_a, 0, pivot, dans_envers);
+
+    // The values forward, from the head round the ring, then turned.
+    auto garder = [&](std::size_t de, std::size_t jusqu_a) {
+      const auto debut = a.valeurs_.begin();
+      for (auto x = std::lower_bound(retires.begin(), retires.end(), de); x != retires.end() && *x < jusqu_a; ++x) {
+        valeurs_.insert(valeurs_.end(), debut + static_cast<std::ptrdiff_t>(de), debut + *x);
+        de = *x + 1;
+      }
+      valeurs_.insert(valeurs_.end(), debut + static_cast<std::ptrdiff_t>(de),
+                      debut + static_cast<std::ptrdiff_t>(jusqu_a));
+    };
+    garder(tete, n);
+    garder(0, tete);
+    std::reverse(valeurs_.begin(), valeurs_.end());
+  }
+  montre_ += "]\n";
+  reserver();
+}
