@@ -39,17 +39,6 @@ void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
   } while (m != s);
 }
 
-// The reference set's text.
-const textes& la_reference() {
-  static const textes r = [] {
-    textes t;
-    garde s(ref());
-    t.ecrire(s.s);
-    return t;
-  }();
-  return r;
-}
-
 // Returns: whether r is what the values shown give: its head, shown last.
 bool conforme(const maillon* r, const std::vector<std::uint16_t>& valeurs) noexcept {
   if (r == nullptr) return valeurs.empty();
@@ -172,7 +161,7 @@ void ensemble_courant::unir(ens r, const maillon* b) {
       } while (m != r);
     }
     std::reverse(autres_.begin(), autres_.end());  // in the order inserted
-    textes_bis_.unir(textes_, autres_);
+    textes_bis_.unir(textes_.vue(), autres_);
     return true;
   });
 }
@@ -182,7 +171,7 @@ void ensemble_courant::intersecter(ens r, const maillon* b) {
   prendre(r, [this, b] {
     en_avant(b, autres_);
     marquer(autres_);
-    textes_bis_.intersecter(textes_, marques_);
+    textes_bis_.intersecter(textes_.vue(), marques_);
     demarquer(autres_);
     return true;
   });
@@ -191,7 +180,7 @@ void ensemble_courant::intersecter(ens r, const maillon* b) {
 void ensemble_courant::soustraire(ens r, const maillon* b) {
   prendre(r, [this, b] {
     en_avant(b, autres_);
-    deriver_difference(textes_, autres_);
+    deriver_difference(textes_.vue(), autres_);
     return true;
   });
 }
@@ -201,7 +190,7 @@ void ensemble_courant::soustraire(ens r, const maillon* b) {
 void ensemble_courant::completer(ens r) {
   prendre(r, [this] {
     autres_.assign(textes_.valeurs().rbegin(), textes_.valeurs().rend());
-    deriver_difference(la_reference(), autres_);
+    deriver_difference(textes_reference, autres_);
     return true;
   });
 }
@@ -210,8 +199,8 @@ void ensemble_courant::completer(ens r) {
 // from its head, a's first value shown; each value of b takes the first
 // node holding it from the head on, round the ring, and its successor
 // becomes the head.
-void ensemble_courant::deriver_difference(const textes& a, const std::vector<std::uint16_t>& b) {
-  const std::vector<std::uint16_t>& valeurs = a.valeurs();
+void ensemble_courant::deriver_difference(const vue_textes& a, const std::vector<std::uint16_t>& b) {
+  const std::span<const std::uint16_t> valeurs = a.valeurs;
   const std::size_t n = valeurs.size();
   marquer(b);
   candidats_.clear();

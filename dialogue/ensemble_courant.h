@@ -69,7 +69,7 @@ class ensemble_courant {
   void prendre(ens r, F deriver);
   // Effects: into textes_bis_, what diff gives of a and of the values of b
   // in forward order.
-  void deriver_difference(const textes& a, const std::vector<std::uint16_t>& b);
+  void deriver_difference(const vue_textes& a, const std::vector<std::uint16_t>& b);
   // Effects: marks the values of b; so does demarquer to clear them.
   void marquer(const std::vector<std::uint16_t>& b);
   void demarquer(const std::vector<std::uint16_t>& b) noexcept;

@@ -49,7 +49,57 @@ void copier_sans(std::string& vers, std::string_view texte, std::size_t de, std:
   vers.append(texte.substr(de, a - de));
 }
 
+// Returns: the length of the text of valeurs[de, jusqu_a).
+std::size_t etendue(std::span<const std::uint16_t> valeurs, std::size_t de, std::size_t jusqu_a) noexcept {
+  std::size_t l = 0;
+  for (std::size_t i = de; i < jusqu_a; ++i) l += longueur(valeurs[i]);
+  return l;
+}
+
 }  // namespace
+
+namespace {
+
+constexpr std::size_t valeurs_reference = 50;
+
+constexpr std::array<std::uint16_t, valeurs_reference> valeurs_ref = [] {
+  std::array<std::uint16_t, valeurs_reference> v{};
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint16_t>(i + 1);
+  return v;
+}();
+
+// "[ 1 2 ... 50 ]\n": 9 values of one digit, 41 of two, each with its space.
+constexpr std::size_t longueur_ref = 2 + 9 * 2 + 41 * 3 + 2;
+
+// Writes v and its space at p.
+constexpr void ecrire_ref(std::array<char, longueur_ref>& t, std::size_t& p, std::uint16_t v) {
+  if (v >= 10) t[p++] = static_cast<char>('0' + v / 10);
+  t[p++] = static_cast<char>('0' + v % 10);
+  t[p++] = ' ';
+}
+
+constexpr std::array<char, longueur_ref> montre_ref = [] {
+  std::array<char, longueur_ref> t{};
+  std::size_t p = 0;
+  t[p++] = '[';
+  t[p++] = ' ';
+  for (const std::uint16_t v : valeurs_ref) ecrire_ref(t, p, v);
+  t[p++] = ']';
+  t[p++] = '\n';
+  return t;
+}();
+
+constexpr std::array<char, longueur_ref> envers_ref = [] {
+  std::array<char, longueur_ref> t{};
+  std::size_t p = 0;
+  for (auto v = valeurs_ref.rbegin(); v != valeurs_ref.rend(); ++v) ecrire_ref(t, p, *v);
+  return t;
+}();
+
+}  // namespace
+
+constinit const vue_textes textes_reference{
+    valeurs_ref, {montre_ref.data(), montre_ref.size()}, {envers_ref.data(), longueur_ref - 4}};
 
 void textes::preparer(std::size_t n) {
   const std::size_t l = 6 * n;
@@ -68,12 +118,6 @@ void textes::reserver() {
   tenir(brouillon_montre_, montre_.size());
   tenir(brouillon_envers_, envers_.size());
   tenir(brouillon_valeurs_, valeurs_.size());
-}
-
-std::size_t textes::etendue(std::size_t de, std::size_t jusqu_a) const noexcept {
-  std::size_t l = 0;
-  for (std::size_t i = de; i < jusqu_a; ++i) l += longueur(valeurs_[i]);
-  return l;
 }
 
 void textes::swap(textes& autre) noexcept {
@@ -161,27 +205,27 @@ bool textes::retirer(std::uint16_t v) noexcept {
 
 // A copy of a shows its values in the reverse order: a's reverse text; the
 // values added come after it.
-void textes::unir(const textes& a, std::span<const std::uint16_t> ajouts) {
-  preparer(a.valeurs_.size() + ajouts.size());
-  valeurs_.assign(a.valeurs_.rbegin(), a.valeurs_.rend());
+void textes::unir(const vue_textes& a, std::span<const std::uint16_t> ajouts) {
+  preparer(a.valeurs.size() + ajouts.size());
+  valeurs_.assign(a.valeurs.rbegin(), a.valeurs.rend());
   valeurs_.insert(valeurs_.end(), ajouts.begin(), ajouts.end());
-  montre_.append(a.envers());
+  montre_.append(a.envers);
   for (const std::uint16_t v : ajouts) ajouter_valeur(montre_, v);
   montre_ += "]\n";
   for (auto v = ajouts.rbegin(); v != ajouts.rend(); ++v) ajouter_valeur(envers_, *v);
-  envers_.append(a.montre_, 2, a.montre_.size() - 4);
+  envers_.append(a.montre.substr(2, a.montre.size() - 4));
   reserver();
 }
 
 // inter walks a forward, the reverse of the order shown, and keeps the
 // values that the second set holds.
-void textes::intersecter(const textes& a, std::span<const std::uint64_t> marques) {
+void textes::intersecter(const vue_textes& a, std::span<const std::uint64_t> marques) {
   auto tenue = [marques](std::uint16_t v) { return ((marques[v / 64] >> (v % 64)) & 1U) != 0; };
-  preparer(a.valeurs_.size());
-  const std::string_view envers_a = a.envers();
+  preparer(a.valeurs.size());
+  const std::string_view envers_a = a.envers;
   std::size_t q = 0;
-  for (std::size_t i = a.valeurs_.size(); i-- > 0;) {
-    const std::uint16_t v = a.valeurs_[i];
+  for (std::size_t i = a.valeurs.size(); i-- > 0;) {
+    const std::uint16_t v = a.valeurs[i];
     const std::size_t n = longueur(v);
     if (tenue(v)) {
       valeurs_.push_back(v);
@@ -191,9 +235,9 @@ void textes::intersecter(const textes& a, std::span<const std::uint64_t> marques
   }
   montre_ += "]\n";
   std::size_t p = 2;
-  for (const std::uint16_t v : a.valeurs_) {
+  for (const std::uint16_t v : a.valeurs) {
     const std::size_t n = longueur(v);
-    if (tenue(v)) envers_.append(a.montre_, p, n);
+    if (tenue(v)) envers_.append(a.montre.substr(p, n));
     p += n;
   }
   reserver();
@@ -203,8 +247,8 @@ void textes::intersecter(const textes& a, std::span<const std::uint64_t> marques
 // the ring: in a's reverse text, from just after the head's place to its
 // end, then from its start to the head, the values gone cut out; the
 // reverse text the other way round, in a's text.
-void textes::soustraire(const textes& a, std::span<const std::uint32_t> retires, std::size_t tete) {
-  const std::size_t n = a.valeurs_.size();
+void textes::soustraire(const vue_textes& a, std::span<const std::uint32_t> retires, std::size_t tete) {
+  const std::size_t n = a.valeurs.size();
   preparer(n - retires.size());
   if (retires.size() < n) {
     // Where each value gone and the head stand in a's text, each from the
@@ -212,7 +256,7 @@ void textes::soustraire(const textes& a, std::span<const std::uint32_t> retires,
     std::size_t p = 2;
     std::size_t i = 0;
     auto placer = [&](std::size_t j) {
-      p += a.etendue(i, j);
+      p += etendue(a.valeurs, i, j);
       i = j;
       return p;
     };
@@ -228,17 +272,17 @@ void textes::soustraire(const textes& a, std::span<const std::uint32_t> retires,
       trous_.emplace_back(debut, placer(x + 1));
     }
     if (!tete_placee) a_tete = placer(tete);
-    const std::size_t fin = a.montre_.size() - 2;
+    const std::size_t fin = a.montre.size() - 2;
 
     // The reverse text, in a's text: from the head to the end, then from the start.
     std::span<const std::pair<std::size_t, std::size_t>> dans_montre(trous_);
     while (!dans_montre.empty() && dans_montre.front().first < a_tete) dans_montre = dans_montre.subspan(1);
-    copier_sans(envers_, a.montre_, a_tete, fin, dans_montre);
+    copier_sans(envers_, a.montre, a_tete, fin, dans_montre);
     dans_montre = trous_;
-    copier_sans(envers_, a.montre_, 2, a_tete, dans_montre);
+    copier_sans(envers_, a.montre, 2, a_tete, dans_montre);
 
     // The text, in a's reverse text, where the holes lie the other way round.
-    const std::string_view envers_a = a.envers();
+    const std::string_view envers_a = a.envers;
     for (auto& t : trous_) t = {fin - t.second, fin - t.first};  // a's text's place x is fin - x there
     std::reverse(trous_.begin(), trous_.end());
     const std::size_t pivot = fin - a_tete;
@@ -250,7 +294,7 @@ void textes::soustraire(const textes& a, std::span<const std::uint32_t> retires,
 
     // The values forward, from the head round the ring, then turned.
     auto garder = [&](std::size_t de, std::size_t jusqu_a) {
-      const auto debut = a.valeurs_.begin();
+      const auto debut = a.valeurs.begin();
       for (auto x = std::lower_bound(retires.begin(), retires.end(), de); x != retires.end() && *x < jusqu_a; ++x) {
         valeurs_.insert(valeurs_.end(), debut + static_cast<std::ptrdiff_t>(de), debut + *x);
         de = *x + 1;

@@ -15,12 +15,23 @@
 
 #include "ens_dch.h"
 
+// What the algebra reads of a set's texts.
+struct vue_textes {
+  std::span<const std::uint16_t> valeurs;  // in display order
+  std::string_view montre;                 // as aff writes it
+  std::string_view envers;                 // each value and its space, from the head to the first shown
+};
+
+// The texts of the reference set, 1 to 50, made at compile time.
+extern const vue_textes textes_reference;
+
 class textes {
  public:
   // Returns: what aff writes of the set.
   [[nodiscard]] std::string_view montre() const noexcept { return montre_; }
   // Returns: the set's values in display order.
   [[nodiscard]] const std::vector<std::uint16_t>& valeurs() const noexcept { return valeurs_; }
+  [[nodiscard]] vue_textes vue() const noexcept { return {valeurs_, montre_, envers()}; }
 
   // Effects: the text of s, walked. Throws: std::bad_alloc.
   void ecrire(const maillon* s);
@@ -34,14 +45,14 @@ class textes {
   // Effects: the text of what unio gives of the set a shows and of a second
   // set whose values that a lacks are ajouts, in the order shown.
   // Throws: std::bad_alloc. The same for the others.
-  void unir(const textes& a, std::span<const std::uint16_t> ajouts);
+  void unir(const vue_textes& a, std::span<const std::uint16_t> ajouts);
   // Effects: the text of what inter gives of a and a second set, whose
   // values are the bits set in marques (a bit for each of the 65,536).
-  void intersecter(const textes& a, std::span<const std::uint64_t> marques);
+  void intersecter(const vue_textes& a, std::span<const std::uint64_t> marques);
   // Effects: the text of what diff leaves of a copy of a: the values at the
   // places retires (in display order, increasing) gone, and the one at
   // place tete, which is not among them, the head.
-  void soustraire(const textes& a, std::span<const std::uint32_t> retires, std::size_t tete);
+  void soustraire(const vue_textes& a, std::span<const std::uint32_t> retires, std::size_t tete);
 
   void swap(textes& autre) noexcept;
 
@@ -52,8 +63,6 @@ class textes {
   [[nodiscard]] std::string_view envers() const noexcept { return std::string_view(envers_).substr(debut_envers_); }
   // Effects: empties both texts, with room for n values.
   void preparer(std::size_t n);
-  // Returns: the length of the text of the values at places de to jusqu_a.
-  [[nodiscard]] std::size_t etendue(std::size_t de, std::size_t jusqu_a) const noexcept;
   // Effects: keeps room in the drafts for retirer, which allocates nothing.
   void reserver();
 

@@ -19,6 +19,10 @@
 #include <string_view>
 #include <vector>
 
+// What the program does on SIGPIPE: what it inherits (this process
+// ignores the signal from its first child on), or as set.
+enum class sigpipe { herite, par_defaut, ignore };
+
 // How the program's descriptors and limits differ from plain pipes.
 struct options {
   const char* sortie_vers = nullptr;  // a file that replaces the pipe on standard output
@@ -32,7 +36,7 @@ struct options {
   std::size_t lecture_max = 65536;            // read at most this much output at a time
   std::chrono::milliseconds pause_lecture{};  // and wait this long after each read
   std::size_t sortie_fermee_apres = 0;        // when nonzero, the output pipe is closed once this much is read
-  bool sigpipe_par_defaut = false;            // the program starts with SIGPIPE's default action, not ignored
+  sigpipe sur_sigpipe = sigpipe::herite;
   // The program's whole environment, when set.
   const char* const* environnement = nullptr;
   std::vector<std::string> arguments{};  // its command line after its name
@@ -158,9 +162,8 @@ class processus {
     dup2(err[1], STDERR_FILENO);
     close_range(STDERR_FILENO + 1, ~0U, 0);  // nothing of ours stays open in the program
     if (o.entree_fermee) close(STDIN_FILENO);
-    // This process ignores SIGPIPE from its first child on, and a child
-    // inherits that through execve.
-    if (o.sigpipe_par_defaut) std::signal(SIGPIPE, SIG_DFL);
+    // Kept through execve.
+    if (o.sur_sigpipe != sigpipe::herite) std::signal(SIGPIPE, o.sur_sigpipe == sigpipe::ignore ? SIG_IGN : SIG_DFL);
     const rlimit limite{o.espace_adresses, o.espace_adresses};
     if (o.espace_adresses != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limite) != 0) _exit(126);
     if (o.environnement != nullptr) {

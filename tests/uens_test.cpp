@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Sortie, SortieEnEchec,
 struct cas_tube_ferme {
   const char* nom;
   std::size_t lus;  // before the reader closes its end
-  bool sigpipe_par_defaut;
+  sigpipe sur_sigpipe;
 };
 
 void PrintTo(const cas_tube_ferme& c, std::ostream* os) { *os << c.nom; }
@@ -333,13 +333,13 @@ class TubeFerme : public testing::TestWithParam<cas_tube_ferme> {};
 TEST_P(TubeFerme, ArreteLeProgrammeCommeLeSignalLeVeut) {
   const cas_tube_ferme& c = GetParam();
   const longue_session l;
-  processus p(UENS, {.sortie_fermee_apres = c.lus, .sigpipe_par_defaut = c.sigpipe_par_defaut});
+  processus p(UENS, {.sortie_fermee_apres = c.lus, .sur_sigpipe = c.sur_sigpipe});
   p.ecrire(l.entree);
   const int statut = p.terminer(60s);
   EXPECT_TRUE(l.attendu.starts_with(p.sortie()));
   EXPECT_GE(p.sortie().size(), c.lus);
   EXPECT_LT(p.sortie().size(), l.attendu.size());
-  if (c.sigpipe_par_defaut) {
+  if (c.sur_sigpipe == sigpipe::par_defaut) {
     EXPECT_EQ(statut, -1);
     EXPECT_EQ(p.signal_recu(), SIGPIPE);
     EXPECT_EQ(p.erreurs(), "");
@@ -350,10 +350,10 @@ TEST_P(TubeFerme, ArreteLeProgrammeCommeLeSignalLeVeut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sortie, TubeFerme,
-                         testing::Values(cas_tube_ferme{"des_le_premier_ecran", 1, true},
-                                         cas_tube_ferme{"des_le_premier_ecran_signal_ignore", 1, false},
-                                         cas_tube_ferme{"apres_des_blocs", 1500000, true},
-                                         cas_tube_ferme{"apres_des_blocs_signal_ignore", 1500000, false}),
+                         testing::Values(cas_tube_ferme{"des_le_premier_ecran", 1, sigpipe::par_defaut},
+                                         cas_tube_ferme{"des_le_premier_ecran_signal_ignore", 1, sigpipe::ignore},
+                                         cas_tube_ferme{"apres_des_blocs", 1500000, sigpipe::par_defaut},
+                                         cas_tube_ferme{"apres_des_blocs_signal_ignore", 1500000, sigpipe::ignore}),
                          [](const testing::TestParamInfo<cas_tube_ferme>& i) { return i.param.nom; });
 
 // The command line: --help and --version answer without reading anything
