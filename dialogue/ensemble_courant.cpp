@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
+#include <span>
 
 #include "ens_dch_trace.h"
 
@@ -39,11 +39,13 @@ void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
   } while (m != s);
 }
 
+#ifndef ENS_DCH_TRACE
 // Returns: whether r is what the values shown give: its head, shown last.
 bool conforme(const maillon* r, const std::vector<std::uint16_t>& valeurs) noexcept {
   if (r == nullptr) return valeurs.empty();
   return !valeurs.empty() && r->val == valeurs.back();
 }
+#endif
 
 }  // namespace
 

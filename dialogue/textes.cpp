@@ -20,8 +20,9 @@ void ajouter_valeur(std::string& t, std::uint16_t v) {
   t.append(chiffres.data(), fin);
 }
 
-// Effects: empties t, then sets room for n bytes, grown ahead so that a
-// set that grows one value at a time reallocates rarely.
+// Effects: gives t room for n bytes, dropping what it holds when it must
+// grow; grown ahead, so that a set that grows one value at a time
+// reallocates rarely.
 void tenir(std::string& t, std::size_t n) {
   if (t.capacity() < n) {
     t.clear();
