@@ -7,13 +7,15 @@
 #   bench/grands_ensembles.sh [COMMANDS ...]      default: 100000
 # ROUNDS (default 5) sets how many alternated rounds each figure is the
 # median of; each round runs uens first, the next one the floor first, and
-# the ratios are the medians of each round's.
+# the ratios are the medians of each round's. UENS names the program to
+# time in place of the bench build's.
 set -euo pipefail
+uens=${UENS:+$(realpath -- "$UENS")}
 cd "$(dirname "$0")/.."
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target uens uens_generer uens_plancher >/dev/null
-uens=build/bench/uens/uens
+uens=${uens:-build/bench/uens/uens}
 bench=build/bench/bench
 tours=${ROUNDS:-5}
 tmp=$(mktemp -d)

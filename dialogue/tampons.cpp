@@ -1,16 +1,21 @@
 #include "tampons.h"
 
-#include <utility>
+sortie_tamponnee::sortie_tamponnee(destination& d, std::span<char> tampon, std::span<char> suivants)
+    : destination_(d),
+      premier_(tampon),
+      suivants_(suivants),
+      tampons_(suivants.empty() ? 1 : 1 + suivants.size() / tampon.size()) {
+  setp(premier_.data(), premier_.data() + premier_.size());
+}
 
-sortie_tamponnee::sortie_tamponnee(destination& d, std::span<char> tampon, std::span<char> second)
-    : destination_(d), tampon_(tampon), second_(second) {
-  setp(tampon_.data(), tampon_.data() + tampon_.size());
+std::span<char> sortie_tamponnee::tampon() const noexcept {
+  return courant_ == 0 ? premier_ : suivants_.subspan((courant_ - 1) * premier_.size(), premier_.size());
 }
 
 sortie_tamponnee::~sortie_tamponnee() { (void)destination_.attendre(); }
 
 sortie_tamponnee::int_type sortie_tamponnee::overflow(int_type c) {
-  if ((second_.empty() ? sync() : relayer()) != 0) return traits_type::eof();
+  if ((tampons_ == 1 ? sync() : relayer()) != 0) return traits_type::eof();
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   *pptr() = traits_type::to_char_type(c);
   pbump(1);
@@ -33,16 +38,17 @@ int sortie_tamponnee::sync() {
   int erreur = destination_.attendre();
   if (erreur == 0 && !en_attente.empty()) erreur = destination_.ecrire(en_attente);
   if (retenir(erreur) != 0) return -1;
-  setp(tampon_.data(), tampon_.data() + tampon_.size());
+  setp(tampon().data(), tampon().data() + tampon().size());
   return 0;
 }
 
 int sortie_tamponnee::relayer() {
   if (erreur_ != 0) return -1;
   const std::string_view plein(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-  if (retenir(destination_.confier(plein)) != 0) return -1;
-  std::swap(tampon_, second_);
-  setp(tampon_.data(), tampon_.data() + tampon_.size());
+  // The next buffer is free once fewer than all the others are in flight.
+  if (retenir(destination_.confier(plein, tampons_ - 1)) != 0) return -1;
+  courant_ = (courant_ + 1) % tampons_;
+  setp(tampon().data(), tampon().data() + tampon().size());
   return 0;
 }
 

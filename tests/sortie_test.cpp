@@ -1,8 +1,8 @@
 // The program's output layer over a descriptor whose one write fails, in the
 // middle of a screen larger than the buffer: what was written before stays,
 // nothing is written after, and the failure's errno is kept; the same with
-// two buffers, one written from the writer's thread while the other fills,
-// and with no failure every byte arrives, in order.
+// four buffers, three in flight from the writer's thread while the fourth
+// fills, and with no failure every byte arrives, in order.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -71,14 +71,14 @@ struct couche {
   destination_fd simple;
   ecrivain_fd ecrivain;
   std::array<char, taille_tampon> tampon{};
-  std::array<char, taille_tampon> second{};
+  std::array<char, 3 * taille_tampon> suivants{};
   sortie_tamponnee sortie;
 
   couche(int fd, ecriture e)
       : simple(fd),
         ecrivain(fd, e == ecriture::fil_apres_un_bloc ? 1 : 0),
         sortie(e == ecriture::un_tampon ? static_cast<destination&>(simple) : ecrivain, tampon,
-               e == ecriture::un_tampon ? std::span<char>() : std::span<char>(second)) {}
+               e == ecriture::un_tampon ? std::span<char>() : std::span<char>(suivants)) {}
 };
 
 // The screen in pieces, as the dialogue writes it: straight to the buffer.

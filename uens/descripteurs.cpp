@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -67,7 +68,7 @@ ecrivain_fd::~ecrivain_fd() {
 
 int ecrivain_fd::ecrire(std::string_view octets) {
   std::unique_lock l(verrou_);
-  signal_.wait(l, [this] { return !en_cours_; });
+  signal_.wait(l, [this] { return en_vol_ == 0; });
   if (erreur_ == 0) erreur_ = ecrire_tout(fd_, octets);
   return erreur_;
 }
@@ -93,13 +94,14 @@ bool ecrivain_fd::fil_en_marche() {
   return true;
 }
 
-int ecrivain_fd::confier(std::string_view octets) {
+int ecrivain_fd::confier(std::string_view octets, std::size_t en_vol) {
   if (!fil_en_marche()) return ecrire(octets);
+  const std::size_t au_plus = std::clamp<std::size_t>(en_vol, 1, file_max);
   std::unique_lock l(verrou_);
-  signal_.wait(l, [this] { return !en_cours_; });
+  signal_.wait(l, [this, au_plus] { return en_vol_ < au_plus; });
   if (erreur_ != 0) return erreur_;
-  bloc_ = octets;
-  en_cours_ = true;
+  file_[(debut_ + en_vol_) % file_max] = octets;
+  ++en_vol_;
   l.unlock();
   signal_.notify_all();
   return 0;
@@ -107,21 +109,25 @@ int ecrivain_fd::confier(std::string_view octets) {
 
 int ecrivain_fd::attendre() {
   std::unique_lock l(verrou_);
-  signal_.wait(l, [this] { return !en_cours_; });
+  signal_.wait(l, [this] { return en_vol_ == 0; });
   return erreur_;
 }
 
 void ecrivain_fd::ecrire_au_fil() {
   std::unique_lock l(verrou_);
   for (;;) {
-    signal_.wait(l, [this] { return en_cours_ || fin_; });
-    if (!en_cours_) return;
-    const std::string_view bloc = bloc_;
+    signal_.wait(l, [this] { return en_vol_ > 0 || fin_; });
+    if (en_vol_ == 0) return;
+    const std::string_view bloc = file_[debut_];
     l.unlock();
     const int erreur = ecrire_tout(fd_, bloc);
     l.lock();
-    erreur_ = erreur;
-    en_cours_ = false;
+    debut_ = (debut_ + 1) % file_max;
+    --en_vol_;
+    if (erreur != 0) {
+      erreur_ = erreur;
+      en_vol_ = 0;  // the blocks after a failure are not written
+    }
     signal_.notify_all();
   }
 }

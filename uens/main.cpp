@@ -15,7 +15,9 @@ namespace {
 // In static storage, so that nothing is allocated before the dialogue, and
 // no page of them is touched before it is used.
 std::array<char, std::size_t{1} << 18> tampon_sortie;
-std::array<char, std::size_t{1} << 18> tampon_sortie_bis;  // filled while the other is written
+// Filled while the others are written: three, so that the writer has a
+// block to go on with whenever one is done.
+std::array<char, std::size_t{3} << 18> tampons_sortie_suivants;
 std::array<char, std::size_t{1} << 16> tampon_entree;
 
 // Blocks written before the writer's thread starts: a short session, which
@@ -90,7 +92,7 @@ int menu() {
                  .tampon_entree = tampon_entree,
                  .tampon_sortie = tampon_sortie,
                  .secours = taille_secours,
-                 .tampon_sortie_bis = tampon_sortie_bis});
+                 .tampons_sortie_suivants = tampons_sortie_suivants});
 }
 
 }  // namespace
