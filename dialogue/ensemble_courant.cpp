@@ -197,6 +197,25 @@ void ensemble_courant::completer(ens r) {
   });
 }
 
+// The first node holding v from the head on, round the ring: the first
+// candidate not yet taken at or after tete, else the first of all.
+std::optional<std::uint32_t> ensemble_courant::prendre_candidat(std::uint16_t v, std::size_t tete) noexcept {
+  const auto [debut, fin] = std::equal_range(candidats_.begin(), candidats_.end(), candidat{v, 0, false},
+                                             [](const candidat& x, const candidat& y) { return x.val < y.val; });
+  auto pris = fin;
+  for (auto c = debut; c != fin; ++c) {
+    if (c->pris) continue;
+    if (pris == fin) pris = c;
+    if (c->place >= tete) {
+      pris = c;
+      break;
+    }
+  }
+  if (pris == fin) return std::nullopt;
+  pris->pris = true;
+  return pris->place;
+}
+
 // diff copies a, whose copy then walks forward in the order a is shown,
 // from its head, a's first value shown; each value of b takes the first
 // node holding it from the head on, round the ring, and its successor
@@ -217,22 +236,11 @@ void ensemble_courant::deriver_difference(const vue_textes& a, const std::vector
   std::size_t tete = 0;
   for (const std::uint16_t v : b) {
     if (retires_.size() == n) break;
-    const auto [debut, fin] = std::equal_range(candidats_.begin(), candidats_.end(), candidat{v, 0, false},
-                                               [](const candidat& x, const candidat& y) { return x.val < y.val; });
-    auto pris = fin;
-    for (auto c = debut; c != fin; ++c) {
-      if (c->pris) continue;
-      if (pris == fin) pris = c;  // the first of all, should none lie from the head on
-      if (c->place >= tete) {
-        pris = c;
-        break;
-      }
-    }
-    if (pris == fin) continue;
-    pris->pris = true;
-    pris_[pris->place] = true;
-    retires_.push_back(pris->place);
-    tete = pris->place;
+    const std::optional<std::uint32_t> place = prendre_candidat(v, tete);
+    if (!place) continue;
+    pris_[*place] = true;
+    retires_.push_back(*place);
+    tete = *place;
     while (retires_.size() < n && pris_[tete]) tete = tete + 1 == n ? 0 : tete + 1;
   }
   std::sort(retires_.begin(), retires_.end());

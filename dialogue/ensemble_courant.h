@@ -70,6 +70,9 @@ class ensemble_courant {
   // Effects: into textes_bis_, what diff gives of a and of the values of b
   // in forward order.
   void deriver_difference(const vue_textes& a, const std::vector<std::uint16_t>& b);
+  // Effects: takes, among candidats_, the node that supp of v takes from the
+  // head at place tete on. Returns: its place, or nothing when none holds v.
+  std::optional<std::uint32_t> prendre_candidat(std::uint16_t v, std::size_t tete) noexcept;
   // Effects: marks the values of b; so does demarquer to clear them.
   void marquer(const std::vector<std::uint16_t>& b);
   void demarquer(const std::vector<std::uint16_t>& b) noexcept;

@@ -93,7 +93,7 @@ constexpr std::array<char, longueur_ref> montre_ref = [] {
 constexpr std::array<char, longueur_ref> envers_ref = [] {
   std::array<char, longueur_ref> t{};
   std::size_t p = 0;
-  for (auto v = valeurs_ref.rbegin(); v != valeurs_ref.rend(); ++v) ecrire_ref(t, p, *v);
+  for (std::size_t i = valeurs_ref.size(); i-- > 0;) ecrire_ref(t, p, valeurs_ref[i]);
   return t;
 }();
 
@@ -213,7 +213,7 @@ void textes::unir(const vue_textes& a, std::span<const std::uint16_t> ajouts) {
   montre_.append(a.envers);
   for (const std::uint16_t v : ajouts) ajouter_valeur(montre_, v);
   montre_ += "]\n";
-  for (auto v = ajouts.rbegin(); v != ajouts.rend(); ++v) ajouter_valeur(envers_, *v);
+  for (std::size_t i = ajouts.size(); i-- > 0;) ajouter_valeur(envers_, ajouts[i]);
   envers_.append(a.montre.substr(2, a.montre.size() - 4));
   reserver();
 }
