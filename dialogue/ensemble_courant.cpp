@@ -39,13 +39,11 @@ void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
   } while (m != s);
 }
 
-#ifndef ENS_DCH_TRACE
 // Returns: whether r is what the values shown give: its head, shown last.
 bool conforme(const maillon* r, const std::vector<std::uint16_t>& valeurs) noexcept {
   if (r == nullptr) return valeurs.empty();
   return !valeurs.empty() && r->val == valeurs.back();
 }
-#endif
 
 }  // namespace
 
@@ -65,16 +63,16 @@ void ensemble_courant::inserer(std::uint16_t v) {
   if (noeuds_) ++*noeuds_;
   if (!a_jour_) return;
   a_jour_ = false;  // until the text is whole again, should an allocation fail
-#ifdef ENS_DCH_TRACE
-  std::array<char, 8> chiffres{};
-  char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
-  *fin++ = ' ';
-  texte_.resize(texte_.size() - 2);  // "]\n"
-  texte_.append(chiffres.data(), fin);
-  texte_ += "]\n";
-#else
-  textes_.ajouter(v);
-#endif
+  if (derive_) {
+    textes_.ajouter(v);
+  } else {
+    std::array<char, 8> chiffres{};
+    char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
+    *fin++ = ' ';
+    texte_.resize(texte_.size() - 2);  // "]\n"
+    texte_.append(chiffres.data(), fin);
+    texte_ += "]\n";
+  }
   a_jour_ = true;
 }
 
@@ -88,11 +86,9 @@ void ensemble_courant::supprimer(std::uint16_t v) noexcept {
   tracer_courant(avant, e_.s);
   if (e_.s == avant && !avant_la_tete) return;
   if (noeuds_) --*noeuds_;
-#ifndef ENS_DCH_TRACE
   // The node that went is the first in forward order holding v: the last
   // shown.
-  if (a_jour_ && textes_.retirer(v)) return;
-#endif
+  if (a_jour_ && derive_ && textes_.retirer(v)) return;
   a_jour_ = false;
 }
 
@@ -102,37 +98,40 @@ std::uint16_t ensemble_courant::cardinal() noexcept {
   return static_cast<std::uint16_t>(*noeuds_);
 }
 
+bool ensemble_courant::a_deriver() const noexcept {
+#ifdef ENS_DCH_TRACE
+  return false;
+#else
+  if (e_.s == nullptr) return seuil_ == 0;
+  std::size_t n = 1;
+  for (const maillon* m = e_.s->suiv; m != e_.s && n < seuil_; m = m->suiv) ++n;
+  return n >= seuil_;
+#endif
+}
+
 std::string_view ensemble_courant::texte() {
   ENS_DCH_CADRE(texte);
-#ifdef ENS_DCH_TRACE
   if (!a_jour_) {
-    texte_.clear();
-    ENS_DCH_APPEL(aff(e_.s, vers_texte_));
+    derive_ = a_deriver();
+    if (derive_) {
+      textes_.ecrire(e_.s);
+    } else {
+      texte_.clear();
+      ENS_DCH_APPEL(aff(e_.s, vers_texte_));
+    }
     a_jour_ = true;
   }
-  return texte_;
-#else
-  if (!a_jour_) {
-    textes_.ecrire(e_.s);
-    a_jour_ = true;
-  }
-  return textes_.montre();
-#endif
+  return derive_ ? textes_.montre() : std::string_view(texte_);
 }
 
 template <class F>
 void ensemble_courant::prendre(ens r, F deriver) {
-  const bool connu = a_jour_;
+  const bool connu = a_jour_ && derive_;
   remplacer(r);
-#ifdef ENS_DCH_TRACE
-  (void)connu;
-  (void)deriver;
-#else
   if (!connu || !deriver() || !conforme(e_.s, textes_bis_.valeurs())) return;
   textes_.swap(textes_bis_);
   noeuds_ = static_cast<std::uint32_t>(textes_.valeurs().size());
   a_jour_ = true;
-#endif
 }
 
 void ensemble_courant::marquer(const std::vector<std::uint16_t>& b) {

@@ -1,15 +1,18 @@
 // The current set, with its text as aff writes it kept from screen to screen
 // and its count once counted: a long set costs a screen no walk while it
-// stays as it was or only grows. After c, e, f, g and j the text is derived
-// from the set's before, and from the second set, as the operation moves
-// their values, rather than written again from the new ring; a build that
-// traces the walks writes it again, as aff walks. The set changes only
-// through here, so that neither can be left stale:
-//   when a_jour_, textes_ (texte_ in a traced build) holds what aff writes
-//   of the set;
+// stays as it was or only grows. From a set of seuil nodes on, the text
+// after c, e, f, g and j is derived from the set's before, and from the
+// second set, as the operation moves their values, rather than written
+// again from the new ring; a shorter set costs less written again than
+// the derivation's tables, and a build that traces the walks writes it
+// again, as aff walks. The set changes only through here, so that neither
+// can be left stale:
+//   when a_jour_, textes_ if derive_, else texte_, holds what aff writes of
+//   the set;
 //   when noeuds_ is set, it is what card gives of the set, modulo 65,536.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -23,7 +26,10 @@
 
 class ensemble_courant {
  public:
-  ensemble_courant() = default;
+  // The size from which the dialogue's current set derives its text.
+  static constexpr std::size_t seuil_par_defaut = 128;
+
+  explicit ensemble_courant(std::size_t seuil = seuil_par_defaut) noexcept : seuil_(seuil) {}
   ensemble_courant(const ensemble_courant&) = delete;
   ensemble_courant& operator=(const ensemble_courant&) = delete;
 
@@ -78,12 +84,16 @@ class ensemble_courant {
   void demarquer(const std::vector<std::uint16_t>& b) noexcept;
   [[nodiscard]] bool marque(std::uint16_t v) const noexcept { return ((marques_[v / 64] >> (v % 64)) & 1U) != 0; }
 
+  // Returns: whether the set has seuil_ nodes or more, in a build that
+  // derives.
+  [[nodiscard]] bool a_deriver() const noexcept;
+
   garde e_;  // as the dialogue's second set: taken over without a walk
-  // The text: textes_'s, or, in a build that traces the walks, texte_, which
-  // aff writes.
+  std::size_t seuil_;
   textes textes_;
-  std::string texte_;
+  std::string texte_;  // which aff writes
   bool a_jour_ = false;
+  bool derive_ = false;  // the text is textes_'s
   std::optional<std::uint32_t> noeuds_;
   // Reused from one command to the next, so that a command rarely allocates.
   textes textes_bis_;

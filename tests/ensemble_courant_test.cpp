@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,23 +74,39 @@ void verifier(ensemble_courant& t, bool texte_aussi) {
 
 class TexteCourant : public testing::TestWithParam<cas_texte> {};
 
+// The text derived from every set on, and only from the dialogue's size on.
+const std::vector<std::size_t> seuils{0, ensemble_courant::seuil_par_defaut};
+
 TEST_P(TexteCourant, MontreLEnsembleTenuAChaquePas) {
-  ensemble_courant t;
-  verifier(t, true);
-  for (const pas& p : GetParam().etapes) {
-    appliquer(t, p);
+  for (const std::size_t seuil : seuils) {
+    SCOPED_TRACE(seuil);
+    ensemble_courant t(seuil);
     verifier(t, true);
+    for (const pas& p : GetParam().etapes) {
+      appliquer(t, p);
+      verifier(t, true);
+    }
   }
 }
 
 TEST_P(TexteCourant, MontreLEnsembleTenuALaFin) {
-  ensemble_courant t;
-  EXPECT_EQ(t.cardinal(), 0);
-  for (const pas& p : GetParam().etapes) {
-    appliquer(t, p);
-    verifier(t, false);
+  for (const std::size_t seuil : seuils) {
+    SCOPED_TRACE(seuil);
+    ensemble_courant t(seuil);
+    EXPECT_EQ(t.cardinal(), 0);
+    for (const pas& p : GetParam().etapes) {
+      appliquer(t, p);
+      verifier(t, false);
+    }
+    verifier(t, true);
   }
-  verifier(t, true);
+}
+
+// n values from debut on, each pas apart modulo 65,536, some twice.
+std::vector<std::uint16_t> grand(std::size_t n, std::uint16_t debut, std::uint16_t pas) {
+  std::vector<std::uint16_t> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<std::uint16_t>(debut + (i % (n - 7)) * pas));
+  return v;
 }
 
 using enum action;
@@ -139,7 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {unir, {4, 7}},
                    {soustraire, {50, 4}},
                    {completer, {}},
-                   {inserer, {4}}}}),
+                   {inserer, {4}}}},
+        // Past the dialogue's size, where it derives its text too.
+        cas_texte{"grand_ensemble",
+                  {{remplacer, grand(300, 40000, 7)},
+                   {unir, {1, 40000, 2, 40007}},
+                   {soustraire, {40014, 2, 40000, 9, 40014}},
+                   {supprimer, {40021}},
+                   {inserer, {40021}},
+                   {soustraire, grand(40, 40000, 7)},
+                   {intersecter, grand(120, 40007, 14)},
+                   {unir, grand(200, 40000, 3)},
+                   {completer, {}},
+                   {unir, grand(150, 10, 1)},
+                   {soustraire, {10, 11, 12}}}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace
