@@ -100,13 +100,15 @@ std::uint16_t ensemble_courant::cardinal() noexcept {
 
 bool ensemble_courant::a_deriver() const noexcept {
 #ifdef ENS_DCH_TRACE
-  return false;
+  constexpr bool trace = true;  // the walks that aff makes are shown
 #else
+  constexpr bool trace = false;
+#endif
+  if (trace) return false;
   if (e_.s == nullptr) return seuil_ == 0;
   std::size_t n = 1;
   for (const maillon* m = e_.s->suiv; m != e_.s && n < seuil_; m = m->suiv) ++n;
   return n >= seuil_;
-#endif
 }
 
 std::string_view ensemble_courant::texte() {
