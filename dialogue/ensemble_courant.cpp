@@ -39,11 +39,13 @@ void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
   } while (m != s);
 }
 
+#ifndef ENS_DCH_TRACE
 // Returns: whether r is what the values shown give: its head, shown last.
 bool conforme(const maillon* r, const std::vector<std::uint16_t>& valeurs) noexcept {
   if (r == nullptr) return valeurs.empty();
   return !valeurs.empty() && r->val == valeurs.back();
 }
+#endif
 
 }  // namespace
 
@@ -130,10 +132,17 @@ template <class F>
 void ensemble_courant::prendre(ens r, F deriver) {
   const bool connu = a_jour_ && derive_;
   remplacer(r);
+#ifdef ENS_DCH_TRACE
+  // The derivation left out, and the reference set's texts with it: the
+  // page's memory is sized to the byte.
+  (void)connu;
+  (void)deriver;
+#else
   if (!connu || !deriver() || !conforme(e_.s, textes_bis_.valeurs())) return;
   textes_.swap(textes_bis_);
   noeuds_ = static_cast<std::uint32_t>(textes_.valeurs().size());
   a_jour_ = true;
+#endif
 }
 
 void ensemble_courant::marquer(const std::vector<std::uint16_t>& b) {
