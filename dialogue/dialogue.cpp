@@ -89,11 +89,12 @@ void dialogue::lire_second(const char* invite) {
   ++seconds_lus_;
 }
 
-void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*)) {
+void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*),
+                        void (ensemble_courant::*prendre)(ens, const maillon*)) {
   lire_second(invite);
   ecrire(titre);
   aff(second_.s, out_);
-  e_.remplacer(operation(e_.tete(), second_.s));
+  (e_.*prendre)(operation(e_.tete(), second_.s), second_.s);
 }
 
 void dialogue::commande(int choix) {
@@ -122,14 +123,16 @@ void dialogue::commande(int choix) {
       break;
     }
     case 'e':
-      combiner("\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", algebre_.unio);
+      combiner("\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", algebre_.unio,
+               &ensemble_courant::unir);
       break;
     case 'f':
       combiner("\nSecond ensemble pour l'intersection : ", "Intersection de l'ensemble courant avec :\n",
-               algebre_.inter);
+               algebre_.inter, &ensemble_courant::intersecter);
       break;
     case 'g':
-      combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", algebre_.diff);
+      combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", algebre_.diff,
+               &ensemble_courant::soustraire);
       break;
     case 'h':
       e_.remplacer(ensnouv());
@@ -138,7 +141,7 @@ void dialogue::commande(int choix) {
       e_.remplacer(ref());
       break;
     case 'j':
-      e_.remplacer(algebre_.comp(e_.tete()));
+      e_.completer(algebre_.comp(e_.tete()));
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");

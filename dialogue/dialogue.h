@@ -49,8 +49,10 @@ class dialogue {
   // Effects: reads a second set, which replaces the one kept.
   void lire_second(const char* invite);
   // Effects: reads a second set, echoes it under titre, and makes the
-  // result of operation on the current set and it the current set.
-  void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*));
+  // result of operation on the current set and it the current set, which
+  // prendre takes with its text.
+  void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*),
+                void (ensemble_courant::*prendre)(ens, const maillon*));
   void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);

@@ -1,7 +1,9 @@
 #include "ensemble_courant.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <span>
 
 #include "ens_dch_trace.h"
 
@@ -26,6 +28,25 @@ void tracer_courant(const maillon* avant, const maillon* apres ENS_DCH_APPELANT)
   if (avant != apres) tracer(nullptr, champ::courant, adresse(avant), adresse(apres));
 }
 
+// The values of s in forward order, into v.
+void en_avant(const maillon* s, std::vector<std::uint16_t>& v) {
+  v.clear();
+  if (s == nullptr) return;
+  const maillon* m = s;
+  do {
+    v.push_back(m->val);
+    m = m->suiv;
+  } while (m != s);
+}
+
+#ifndef ENS_DCH_TRACE
+// Returns: whether r is what the values shown give: its head, shown last.
+bool conforme(const maillon* r, const std::vector<std::uint16_t>& valeurs) noexcept {
+  if (r == nullptr) return valeurs.empty();
+  return !valeurs.empty() && r->val == valeurs.back();
+}
+#endif
+
 }  // namespace
 
 void ensemble_courant::remplacer(ens r) noexcept {
@@ -42,17 +63,18 @@ void ensemble_courant::inserer(std::uint16_t v) {
   e_.s = ENS_DCH_APPEL(ins(e_.s, v));
   tracer_courant(avant, e_.s);
   if (noeuds_) ++*noeuds_;
-  if (a_jour_) ajouter(v);
-}
-
-void ensemble_courant::ajouter(std::uint16_t v) {
+  if (!a_jour_) return;
   a_jour_ = false;  // until the text is whole again, should an allocation fail
-  std::array<char, 8> chiffres{};
-  char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
-  *fin++ = ' ';
-  texte_.resize(texte_.size() - 2);  // "]\n"
-  texte_.append(chiffres.data(), fin);
-  texte_ += "]\n";
+  if (derive_) {
+    textes_.ajouter(v);
+  } else {
+    std::array<char, 8> chiffres{};
+    char* fin = std::to_chars(chiffres.begin(), chiffres.end(), v).ptr;
+    *fin++ = ' ';
+    texte_.resize(texte_.size() - 2);  // "]\n"
+    texte_.append(chiffres.data(), fin);
+    texte_ += "]\n";
+  }
   a_jour_ = true;
 }
 
@@ -65,8 +87,11 @@ void ensemble_courant::supprimer(std::uint16_t v) noexcept {
   e_.s = ENS_DCH_APPEL(supp(e_.s, v));
   tracer_courant(avant, e_.s);
   if (e_.s == avant && !avant_la_tete) return;
-  a_jour_ = false;
   if (noeuds_) --*noeuds_;
+  // The node that went is the first in forward order holding v: the last
+  // shown.
+  if (a_jour_ && derive_ && textes_.retirer(v)) return;
+  a_jour_ = false;
 }
 
 std::uint16_t ensemble_courant::cardinal() noexcept {
@@ -75,12 +100,159 @@ std::uint16_t ensemble_courant::cardinal() noexcept {
   return static_cast<std::uint16_t>(*noeuds_);
 }
 
+bool ensemble_courant::a_deriver() const noexcept {
+#ifdef ENS_DCH_TRACE
+  constexpr bool trace = true;  // the walks that aff makes are shown
+#else
+  constexpr bool trace = false;
+#endif
+  if (trace) return false;
+  if (e_.s == nullptr) return seuil_ == 0;
+  std::size_t n = 1;
+  for (const maillon* m = e_.s->suiv; m != e_.s && n < seuil_; m = m->suiv) ++n;
+  return n >= seuil_;
+}
+
 std::string_view ensemble_courant::texte() {
   ENS_DCH_CADRE(texte);
   if (!a_jour_) {
-    texte_.clear();
-    ENS_DCH_APPEL(aff(e_.s, vers_texte_));
+    derive_ = a_deriver();
+    if (derive_) {
+      textes_.ecrire(e_.s);
+    } else {
+      texte_.clear();
+      ENS_DCH_APPEL(aff(e_.s, vers_texte_));
+    }
     a_jour_ = true;
   }
-  return texte_;
+  return derive_ ? textes_.montre() : std::string_view(texte_);
+}
+
+template <class F>
+void ensemble_courant::prendre(ens r, F deriver) {
+  const bool connu = a_jour_ && derive_;
+  remplacer(r);
+#ifdef ENS_DCH_TRACE
+  // The derivation left out, and the reference set's texts with it: the
+  // page's memory is sized to the byte.
+  (void)connu;
+  (void)deriver;
+#else
+  if (!connu || !deriver() || !conforme(e_.s, textes_bis_.valeurs())) return;
+  textes_.swap(textes_bis_);
+  noeuds_ = static_cast<std::uint32_t>(textes_.valeurs().size());
+  a_jour_ = true;
+#endif
+}
+
+void ensemble_courant::marquer(const std::vector<std::uint16_t>& b) {
+  if (marques_.empty()) marques_.resize(65536 / 64);
+  for (const std::uint16_t v : b) marques_[v / 64] |= std::uint64_t{1} << (v % 64);
+}
+
+void ensemble_courant::demarquer(const std::vector<std::uint16_t>& b) noexcept {
+  for (const std::uint16_t v : b) marques_[v / 64] = 0;
+}
+
+// unio copies the set, shown then in the reverse order, and adds b's values
+// that it lacks after it: the nodes that r's walk forward meets before the
+// copy's head, the set's first value shown.
+void ensemble_courant::unir(ens r, const maillon* b) {
+  prendre(r, [this, r, b] {
+    en_avant(b, autres_);
+    const std::vector<std::uint16_t>& a = textes_.valeurs();
+    const std::size_t borne = autres_.size();
+    autres_.clear();
+    if (r != nullptr) {
+      const maillon* m = r;
+      do {
+        if (!a.empty() && m->val == a.front()) break;
+        if (autres_.size() == borne) return false;
+        autres_.push_back(m->val);
+        m = m->suiv;
+      } while (m != r);
+    }
+    std::reverse(autres_.begin(), autres_.end());  // in the order inserted
+    textes_bis_.unir(textes_.vue(), autres_);
+    return true;
+  });
+}
+
+// inter inserts the values of the set that b holds.
+void ensemble_courant::intersecter(ens r, const maillon* b) {
+  prendre(r, [this, b] {
+    en_avant(b, autres_);
+    marquer(autres_);
+    textes_bis_.intersecter(textes_.vue(), marques_);
+    demarquer(autres_);
+    return true;
+  });
+}
+
+void ensemble_courant::soustraire(ens r, const maillon* b) {
+  prendre(r, [this, b] {
+    en_avant(b, autres_);
+    deriver_difference(textes_.vue(), autres_);
+    return true;
+  });
+}
+
+// comp is diff of the reference set by the set, whose forward order is the
+// reverse of the order shown.
+void ensemble_courant::completer(ens r) {
+  prendre(r, [this] {
+    autres_.assign(textes_.valeurs().rbegin(), textes_.valeurs().rend());
+    deriver_difference(textes_reference, autres_);
+    return true;
+  });
+}
+
+// The first node holding v from the head on, round the ring: the first
+// candidate not yet taken at or after tete, else the first of all.
+std::optional<std::uint32_t> ensemble_courant::prendre_candidat(std::uint16_t v, std::size_t tete) noexcept {
+  const auto [debut, fin] = std::equal_range(candidats_.begin(), candidats_.end(), candidat{v, 0, false},
+                                             [](const candidat& x, const candidat& y) { return x.val < y.val; });
+  auto pris = fin;
+  for (auto c = debut; c != fin; ++c) {
+    if (c->pris) continue;
+    if (pris == fin) pris = c;
+    if (c->place >= tete) {
+      pris = c;
+      break;
+    }
+  }
+  if (pris == fin) return std::nullopt;
+  pris->pris = true;
+  return pris->place;
+}
+
+// diff copies a, whose copy then walks forward in the order a is shown,
+// from its head, a's first value shown; each value of b takes the first
+// node holding it from the head on, round the ring, and its successor
+// becomes the head.
+void ensemble_courant::deriver_difference(const vue_textes& a, const std::vector<std::uint16_t>& b) {
+  const std::span<const std::uint16_t> valeurs = a.valeurs;
+  const std::size_t n = valeurs.size();
+  marquer(b);
+  candidats_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (marque(valeurs[i])) candidats_.push_back({valeurs[i], static_cast<std::uint32_t>(i), false});
+  }
+  demarquer(b);
+  std::sort(candidats_.begin(), candidats_.end(),
+            [](const candidat& x, const candidat& y) { return x.val != y.val ? x.val < y.val : x.place < y.place; });
+  pris_.assign(n, false);
+  retires_.clear();
+  std::size_t tete = 0;
+  for (const std::uint16_t v : b) {
+    if (retires_.size() == n) break;
+    const std::optional<std::uint32_t> place = prendre_candidat(v, tete);
+    if (!place) continue;
+    pris_[*place] = true;
+    retires_.push_back(*place);
+    tete = *place;
+    while (retires_.size() < n && pris_[tete]) tete = tete + 1 == n ? 0 : tete + 1;
+  }
+  std::sort(retires_.begin(), retires_.end());
+  textes_bis_.soustraire(a, retires_, tete);
 }

@@ -81,7 +81,7 @@ int lancer(const frontal& f) {
   if (!garder_secours(f.secours)) return dire_echec(f.erreurs, memoire_insuffisante);
   int statut = 0;
   {
-    sortie_tamponnee sortie(f.sortie, f.tampon_sortie);
+    sortie_tamponnee sortie(f.sortie, f.tampon_sortie, f.tampons_sortie_suivants);
     std::ostream out(&sortie);
     entree_tamponnee entree(f.entree, out, f.tampon_entree);
     std::istream in(&entree);

@@ -45,6 +45,10 @@ struct frontal {
   std::size_t secours;  // bytes held back to report running out of memory
   spectateur* s = nullptr;
   const algebre* operations = &algebre_bibliotheque;  // read at every e, f, g and j
+  // Further output buffers, of tampon_sortie's size, filled while sortie
+  // writes the others, for a destination that writes beside the dialogue;
+  // none by default.
+  std::span<char> tampons_sortie_suivants = {};
 };
 
 // Effects: runs the whole program over f: holds memory back, runs the

@@ -3,7 +3,8 @@
 // the buffer is full, or the program ends, so that a piped script costs few
 // writes while every prompt is visible before each wait. The first failure
 // is final, on either side. Both buffers work on storage that the front end
-// gives, so that they allocate nothing.
+// gives, so that they allocate nothing. Given further buffers, the output
+// fills one while the destination writes the others.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,18 @@ class destination {
   // Effects: writes all of octets, waiting as long as it takes.
   // Returns: 0, or the errno of the write that failed.
   virtual int ecrire(std::string_view octets) = 0;
+  // Effects: starts writing octets, which stay untouched until they are
+  // written, once fewer than en_vol blocks are still being written; a
+  // destination without a writer of its own writes them there and then.
+  // Returns: 0, or the errno of a write that failed, an earlier one or this
+  // one; after a failure nothing more is written.
+  virtual int confier(std::string_view octets, std::size_t en_vol) {
+    (void)en_vol;
+    return ecrire(octets);
+  }
+  // Effects: waits until every block that confier started is written.
+  // Returns: 0, or the errno of the write that failed.
+  virtual int attendre() { return 0; }
 
  protected:
   destination() = default;
@@ -49,7 +62,12 @@ class source {
 
 class sortie_tamponnee : public std::streambuf {
  public:
-  sortie_tamponnee(destination& d, std::span<char> tampon);
+  // Requires: suivants holds a whole number of buffers of tampon's size.
+  sortie_tamponnee(destination& d, std::span<char> tampon, std::span<char> suivants = {});
+  sortie_tamponnee(const sortie_tamponnee&) = delete;
+  sortie_tamponnee& operator=(const sortie_tamponnee&) = delete;
+  // Effects: waits for the writes in progress, which read the buffers.
+  ~sortie_tamponnee() override;
 
   // Returns: the errno of the write that failed, or 0.
   [[nodiscard]] int erreur() const noexcept { return erreur_; }
@@ -62,8 +80,18 @@ class sortie_tamponnee : public std::streambuf {
   int sync() override;
 
  private:
+  // Effects: hands the full buffer to the destination and goes on in the
+  // next, the one handed longest ago. Returns: -1 on failure, as sync.
+  int relayer();
+  [[nodiscard]] std::span<char> tampon() const noexcept;
+  // Effects: keeps erreur and, when a write failed, refuses every later one.
+  int retenir(int erreur);
+
   destination& destination_;
-  std::span<char> tampon_;
+  std::span<char> premier_;
+  std::span<char> suivants_;  // empty: the one buffer is written before it is filled again
+  std::size_t tampons_;       // how many in all
+  std::size_t courant_ = 0;   // the one filled: premier_, or the one at courant_ - 1 in suivants_
   int erreur_ = 0;
 };
 

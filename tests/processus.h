@@ -19,6 +19,10 @@
 #include <string_view>
 #include <vector>
 
+// What the program does on SIGPIPE: what it inherits (this process
+// ignores the signal from its first child on), or as set.
+enum class sigpipe { herite, par_defaut, ignore };
+
 // How the program's descriptors and limits differ from plain pipes.
 struct options {
   const char* sortie_vers = nullptr;  // a file that replaces the pipe on standard output
@@ -31,6 +35,8 @@ struct options {
   rlim_t espace_adresses = RLIM_INFINITY;
   std::size_t lecture_max = 65536;            // read at most this much output at a time
   std::chrono::milliseconds pause_lecture{};  // and wait this long after each read
+  std::size_t sortie_fermee_apres = 0;        // when nonzero, the output pipe is closed once this much is read
+  sigpipe sur_sigpipe = sigpipe::herite;
   // The program's whole environment, when set.
   const char* const* environnement = nullptr;
   std::vector<std::string> arguments{};  // its command line after its name
@@ -44,7 +50,7 @@ class processus {
   using horloge = std::chrono::steady_clock;
 
   explicit processus(const char* programme, const options& o = {})
-      : lecture_max_(o.lecture_max), pause_(o.pause_lecture) {
+      : lecture_max_(o.lecture_max), pause_(o.pause_lecture), fermer_sortie_apres_(o.sortie_fermee_apres) {
     std::array<int, 2> in{};
     std::array<int, 2> out{};
     std::array<int, 2> err{};
@@ -123,6 +129,8 @@ class processus {
   }
 
   [[nodiscard]] const std::string& sortie() const { return sortie_lue_; }
+  // Returns: the signal that ended the program, or 0 when it exited.
+  [[nodiscard]] int signal_recu() const { return WIFSIGNALED(statut_) ? WTERMSIG(statut_) : 0; }
   [[nodiscard]] const std::string& erreurs() const { return erreurs_lues_; }
   // Returns: the processor time that the program used, once it has ended.
   [[nodiscard]] std::chrono::microseconds temps_processeur() const {
@@ -154,6 +162,8 @@ class processus {
     dup2(err[1], STDERR_FILENO);
     close_range(STDERR_FILENO + 1, ~0U, 0);  // nothing of ours stays open in the program
     if (o.entree_fermee) close(STDIN_FILENO);
+    // Kept through execve.
+    if (o.sur_sigpipe != sigpipe::herite) std::signal(SIGPIPE, o.sur_sigpipe == sigpipe::ignore ? SIG_IGN : SIG_DFL);
     const rlimit limite{o.espace_adresses, o.espace_adresses};
     if (o.espace_adresses != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limite) != 0) _exit(126);
     if (o.environnement != nullptr) {
@@ -204,6 +214,10 @@ class processus {
     if (n > 0 && pause_.count() > 0) usleep(static_cast<useconds_t>(pause_.count() * 1000));
     if (n > 0) {
       vers.append(bloc.data(), static_cast<std::size_t>(n));
+      if (&fd == &sortie_ && fermer_sortie_apres_ != 0 && vers.size() >= fermer_sortie_apres_) {
+        close(fd);
+        fd = -1;
+      }
     } else if (n == 0 || errno != EINTR) {
       close(fd);
       fd = -1;
@@ -212,6 +226,7 @@ class processus {
 
   std::size_t lecture_max_;
   std::chrono::milliseconds pause_;
+  std::size_t fermer_sortie_apres_;
   pid_t pid_ = -1;
   int statut_ = 0;
   rusage usage_{};

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -276,12 +278,83 @@ std::string raison(int erreur) { return std::string(": ") + std::strerror(erreur
 
 const std::string erreur_de_lecture = "uens: erreur de lecture sur l'entree standard";
 
-TEST(Sortie, UneEcritureQuiEchoueTermineAvecLeStatutUn) {
+// 2000 times i and k, and the whole output they give: 2.4 MB.
+// Some ten blocks of the program's output buffer: its later blocks are
+// written beside the dialogue. It ends with q, or at the end of its input.
+struct longue_session {
+  std::string entree;
+  std::string attendu = vide;
+  explicit longue_session(bool par_q = true) {
+    const std::string une_fois = ref + infos(false, "50") + ref;
+    for (int i = 0; i < 2000; ++i) {
+      entree += "i\nk\n";
+      attendu += une_fois;
+    }
+    if (par_q) entree += "q\n";
+  }
+};
+
+// A write that fails ends the run with status 1 and says why, whether it
+// is the first or comes after blocks written beside the dialogue.
+struct cas_sortie_en_echec {
+  const char* nom;
+  std::string entree;
+};
+
+void PrintTo(const cas_sortie_en_echec& c, std::ostream* os) { *os << c.nom; }
+
+class SortieEnEchec : public testing::TestWithParam<cas_sortie_en_echec> {};
+
+TEST_P(SortieEnEchec, TermineAvecLeStatutUn) {
   processus p(UENS, {.sortie_vers = "/dev/full"});
-  p.ecrire("i\nk\nq\n");
-  EXPECT_EQ(p.terminer(10s), 1);
+  p.ecrire(GetParam().entree);
+  EXPECT_EQ(p.terminer(60s), 1);
   EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard" + raison(ENOSPC));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sortie, SortieEnEchec,
+                         testing::Values(cas_sortie_en_echec{"courte", "i\nk\nq\n"},
+                                         cas_sortie_en_echec{"longue", longue_session().entree}),
+                         [](const testing::TestParamInfo<cas_sortie_en_echec>& i) { return i.param.nom; });
+
+// The output pipe closed by its reader part way: the program dies of
+// SIGPIPE when it has the signal's default action, and otherwise ends with
+// status 1 and says why; what the reader got is where the output began.
+struct cas_tube_ferme {
+  const char* nom;
+  std::size_t lus;  // before the reader closes its end
+  sigpipe sur_sigpipe;
+};
+
+void PrintTo(const cas_tube_ferme& c, std::ostream* os) { *os << c.nom; }
+
+class TubeFerme : public testing::TestWithParam<cas_tube_ferme> {};
+
+TEST_P(TubeFerme, ArreteLeProgrammeCommeLeSignalLeVeut) {
+  const cas_tube_ferme& c = GetParam();
+  const longue_session l;
+  processus p(UENS, {.sortie_fermee_apres = c.lus, .sur_sigpipe = c.sur_sigpipe});
+  p.ecrire(l.entree);
+  const int statut = p.terminer(60s);
+  EXPECT_TRUE(l.attendu.starts_with(p.sortie()));
+  EXPECT_GE(p.sortie().size(), c.lus);
+  EXPECT_LT(p.sortie().size(), l.attendu.size());
+  if (c.sur_sigpipe == sigpipe::par_defaut) {
+    EXPECT_EQ(statut, -1);
+    EXPECT_EQ(p.signal_recu(), SIGPIPE);
+    EXPECT_EQ(p.erreurs(), "");
+  } else {
+    EXPECT_EQ(statut, 1);
+    EXPECT_EQ(p.erreurs(), "uens: erreur d'ecriture sur la sortie standard" + raison(EPIPE));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sortie, TubeFerme,
+                         testing::Values(cas_tube_ferme{"des_le_premier_ecran", 1, sigpipe::par_defaut},
+                                         cas_tube_ferme{"des_le_premier_ecran_signal_ignore", 1, sigpipe::ignore},
+                                         cas_tube_ferme{"apres_des_blocs", 1500000, sigpipe::par_defaut},
+                                         cas_tube_ferme{"apres_des_blocs_signal_ignore", 1500000, sigpipe::ignore}),
+                         [](const testing::TestParamInfo<cas_tube_ferme>& i) { return i.param.nom; });
 
 // The command line: --help and --version answer without reading anything
 // and end; the first of them wins. Any other argument is ignored.
@@ -361,28 +434,24 @@ INSTANTIATE_TEST_SUITE_P(LigneDeCommande, ArgumentsIgnores,
                                          arguments_ignores{"vide", {""}}, arguments_ignores{"tiret", {"-", "--"}}),
                          [](const testing::TestParamInfo<arguments_ignores>& i) { return i.param.nom; });
 
-// 2000 times i and k, and the whole output they give: 2.4 MB.
-struct longue_session {
-  std::string entree;
-  std::string attendu = vide;
-  longue_session() {
-    const std::string une_fois = ref + infos(false, "50") + ref;
-    for (int i = 0; i < 2000; ++i) {
-      entree += "i\nk\n";
-      attendu += une_fois;
-    }
-    entree += "q\n";
-  }
-};
+// Every byte reaches the pipe, whether the session ends by q or at the end
+// of its input.
+class LongueSession : public testing::TestWithParam<bool> {};
 
-TEST(Sortie, UneLongueSessionPasseParLeTube) {
-  const longue_session l;
+TEST_P(LongueSession, PasseParLeTube) {
+  const longue_session l(GetParam());
   processus p(UENS);
   p.ecrire(l.entree);
   EXPECT_EQ(p.terminer(60s), 0);
   EXPECT_EQ(p.sortie().size(), l.attendu.size());
   EXPECT_TRUE(p.sortie() == l.attendu);
+  EXPECT_EQ(p.erreurs(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sortie, LongueSession, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& i) {
+                           return i.param ? "fin_par_q" : "fin_de_l_entree";
+                         });
 
 TEST(Sortie, UnTubeNonBloquantLuLentementRecoitChaqueOctet) {
   const longue_session l;

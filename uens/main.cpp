@@ -15,7 +15,14 @@ namespace {
 // In static storage, so that nothing is allocated before the dialogue, and
 // no page of them is touched before it is used.
 std::array<char, std::size_t{1} << 18> tampon_sortie;
+// Filled while the others are written: three, so that the writer has a
+// block to go on with whenever one is done.
+std::array<char, std::size_t{3} << 18> tampons_sortie_suivants;
 std::array<char, std::size_t{1} << 16> tampon_entree;
+
+// Blocks written before the writer's thread starts: a short session, which
+// never fills one, costs no thread.
+constexpr unsigned blocs_avant_le_fil = 2;
 
 // Enough for the exception and the message that report running out of memory.
 constexpr std::size_t taille_secours = std::size_t{1} << 16;
@@ -77,14 +84,15 @@ int repondre(std::string_view texte) {
 int menu() {
   agrandir_tube(STDOUT_FILENO, tampon_sortie.size());
   source_fd entree(STDIN_FILENO);
-  destination_fd sortie(STDOUT_FILENO);
+  ecrivain_fd sortie(STDOUT_FILENO, blocs_avant_le_fil);
   destination_fd erreurs(STDERR_FILENO);
   return lancer({.entree = entree,
                  .sortie = sortie,
                  .erreurs = erreurs,
                  .tampon_entree = tampon_entree,
                  .tampon_sortie = tampon_sortie,
-                 .secours = taille_secours});
+                 .secours = taille_secours,
+                 .tampons_sortie_suivants = tampons_sortie_suivants});
 }
 
 }  // namespace
