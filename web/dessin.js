@@ -47,7 +47,7 @@ export function element(nom, attributs, parent) {
 // Each text's font size and anchor by its class, as dessin.css and pas.css
 // set them, so that the picture can be sized to its texts without a layout.
 const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, pendant: 11, 'mot-ecrit': 10, 'mot-lu': 10,
-  reste: 11, compact: 12 };
+  reste: 11, compact: 12, 'nom-variable': 10 };
 const ANCRES = { nom: 'end', compact: 'start' };
 const CHASSE = { compact: 0.55 };  // a character's width for its size: sans-serif, else monospace
 
@@ -319,6 +319,20 @@ function poignee(parent, x, y, l, variable) {
   fleche(g, points, { class: 'vers-tete' });
 }
 
+// The code's pointers that hold the node at place, each named and an arrow
+// up onto the box's bottom, over everything else; staggered, so that two
+// names side by side stay apart.
+function variables(p, place, adr, noms) {
+  const [x, y] = [p.x(place), p.y(place)];
+  noms.forEach((nom, i) => {
+    const xv = x + (p.l * (i + 1)) / (noms.length + 1);
+    const bas = y + H + 12 + (i % 2) * 11;
+    const g = element('g', { class: 'variable', 'data-variable': nom, 'data-vers-adresse': adr }, dessus);
+    texte(g, xv, bas + 6, 'nom-variable', nom);
+    fleche(g, [{ x: xv, y: bas }, { x: xv, y: y + H }], {});
+  });
+}
+
 // A node that the step shown has just released, fading where it stood.
 function fantome(parent, p, place, f) {
   const g = element('g', { class: 'libere', 'data-libere-adresse': f.adr }, parent);
@@ -371,8 +385,9 @@ export function resume(vue, nom, court = false) {
 // display order, each { i, adr, prec, suiv, iPrec, iSuiv, val, tete,
 // nouveau, ancienneTete } (iPrec, iSuiv: the display index of the node that
 // the link points at). A step's vue (pas.js) also has etapes, fantomes (the
-// node just released), pendante and teteEcrite, and its nodes ecrit (the
-// link just written), valEcrite and cree. options: { largeur (px available),
+// node just released), pendante, teteEcrite and variables (the code's
+// pointers, [{ nom, adr }]), and its nodes ecrit (the link just written),
+// valEcrite and cree. options: { largeur (px available),
 // echelle, nom (of the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
   svg.replaceChildren();
@@ -399,6 +414,10 @@ export function dessiner(svg, vue, options) {
     }
   }
   for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
+  const placeDe = new Map(vue.noeuds.map((m) => [m.adr, place(m.i)]));
+  for (const [adr, vs] of grouperParNoeud(vue.variables ?? [])) {
+    if (placeDe.has(adr)) variables(p, placeDe.get(adr), adr, vs.map((v) => v.nom));
+  }
   if (vue.compact && colonnes === 4) reste(svg, (p.x(0) + p.l + ECART + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.compact && colonnes === 2) reste(svg, (p.x(0) + p.droite) / 2, p.y(2) + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
@@ -422,6 +441,13 @@ export function dessiner(svg, vue, options) {
   }
   cadrer(svg, Math.max(p.droite + MARGE, xTete + lPoignee + 20), hauteur, echelle);
   svg.setAttribute('aria-label', `${options.titre} : ${resume(vue, options.nom)}`);
+}
+
+// The pointers by the node they hold, in the order they come.
+function grouperParNoeud(vs) {
+  const m = new Map();
+  for (const v of vs) m.set(v.adr, [...(m.get(v.adr) ?? []), v]);
+  return m;
 }
 
 // The slots of a compact drawing of n nodes in a frame utile wide: on one

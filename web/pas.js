@@ -39,18 +39,21 @@ class mots {
 }
 
 // The steps as they come, four words each, and the frames of each: its
-// number of frames, then each frame's number and line, outermost first. A
-// frame's function and file are told once, by its number.
+// number of frames, then each frame's number and line, outermost first; then
+// its number of pointers named, then each one's name's number (its address
+// in the program) and the address it holds. A frame's function and file, and
+// a pointer's name, are told once, by its number.
 export class releve {
   constructor() {
     this.pas = new mots();
     this.piles = new mots();
     this.debuts = [];
     this.cadres = [];
+    this.noms = new Map();
     this.omises = 0;
   }
 
-  ajouter(adresse, champ, avant, apres, pile = new Uint32Array(0)) {
+  ajouter(adresse, champ, avant, apres, pile = new Uint32Array(0), variables = new Uint32Array(0)) {
     this.pas.place(4);
     const m = this.pas.mots;
     const n = this.pas.n;
@@ -60,14 +63,23 @@ export class releve {
     m[n + 3] = apres;
     this.pas.n += 4;
     this.debuts.push(this.piles.n);
-    this.piles.place(pile.length + 1);
-    this.piles.mots[this.piles.n] = pile.length / 2;
-    this.piles.mots.set(pile, this.piles.n + 1);
-    this.piles.n += pile.length + 1;
+    this.piles.place(pile.length + variables.length + 2);
+    const p = this.piles.mots;
+    let i = this.piles.n;
+    p[i] = pile.length / 2;
+    p.set(pile, i + 1);
+    i += pile.length + 1;
+    p[i] = variables.length / 2;
+    p.set(variables, i + 1);
+    this.piles.n = i + variables.length + 1;
   }
 
   nommer(numero, fonction, fichier) {
     this.cadres[numero] = { fonction, fichier };
+  }
+
+  nommerVariable(numero, nom) {
+    this.noms.set(numero, nom);
   }
 
   // The reads and tests that the program counted and did not hand over.
@@ -78,11 +90,12 @@ export class releve {
   // Returns: the steps since the last call, which it forgets, four words
   // each; their frames ride with them, so that what hands the words on
   // hands those on too: piles { mots, debuts (each step's first word in
-  // mots), cadres (function and file by number), omises }.
+  // mots), cadres (function and file by number), noms (the pointers' names
+  // by number), omises }.
   prendre() {
     const pris = this.pas.prendre();
     pris.piles = { mots: this.piles.prendre(), debuts: Uint32Array.from(this.debuts), cadres: this.cadres,
-      omises: this.omises };
+      noms: this.noms, omises: this.omises };
     this.debuts = [];
     this.omises = 0;
     return pris;
@@ -103,11 +116,23 @@ function pileDe(piles, j) {
   });
 }
 
+// Returns: the pointers named when step j was made, [{ nom, adr }], each
+// holding a node.
+function variablesDe(piles, j) {
+  if (!piles || j >= piles.debuts.length) return [];
+  let i = piles.debuts[j];
+  i += 2 * piles.mots[i] + 1;
+  return Array.from({ length: piles.mots[i] }, (_, k) => ({ nom: piles.noms?.get(piles.mots[i + 1 + 2 * k]) ?? '?',
+    adr: piles.mots[i + 2 + 2 * k] }));
+}
+
 // Returns: step j as the page's tests read it: a read says which field it
 // read (lu) and what it found (valeur); a test the value it looked for
-// (valeur) and whether the set holds it (resultat).
+// (valeur) and whether the set holds it (resultat); variables the pointers
+// named then, { nom: adresse }.
 function pasEntier(mots, piles, j) {
-  const p = { ...pasDe(mots, j), pile: pileDe(piles, j) };
+  const variables = Object.fromEntries(variablesDe(piles, j).map((v) => [v.nom, v.adr]));
+  const p = { ...pasDe(mots, j), pile: pileDe(piles, j), variables };
   if (p.champ === 'lit') Object.assign(p, { lu: LUS[p.avant], valeur: p.apres });
   else if (p.champ === 'teste') Object.assign(p, { valeur: p.avant, resultat: p.apres !== 0 });
   return p;
@@ -388,8 +413,10 @@ export class deroule {
       ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
     // A handle that still holds a node released is drawn as holding it.
     const pendante = tete !== 0 && !noeuds.has(tete);
+    const variables = k > 0 ? variablesDe(this.piles, k - 1).filter((v) => noeuds.has(v.adr) && this.index.has(v.adr))
+      : [];
     return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes, pendante,
-      teteEcrite: dernier?.champ === 'e', etapes: true };
+      teteEcrite: dernier?.champ === 'e', etapes: true, variables };
   }
 
   // Returns: step k (1 to total) in words; with adresses, each node's address.

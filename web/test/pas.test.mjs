@@ -65,6 +65,10 @@ function lire(page, anneau = 'courant') {
       nul: svg.querySelector('.poignee .nul') !== null,
       pendante: svg.querySelector('.poignee .pendant') !== null,
       lus: [...svg.querySelectorAll('.maillon.lu')].map((m) => `${m.dataset.lu} ${m.dataset.adresse}`),
+      variables: [...svg.querySelectorAll('.variable[data-variable]')].map((g) => {
+        const trait = g.querySelector('path.trait');
+        return { nom: g.dataset.variable, vers: Number(g.dataset.versAdresse), fin: bout(trait, trait.getTotalLength()) };
+      }),
       motsLus: [...svg.querySelectorAll('.mot-lu')].map((t) => t.textContent),
     };
   }, anneau);
@@ -184,6 +188,7 @@ function verifierPas(d, memoire, montres, p, nom) {
   assert.deepEqual(d.lus, lus ? [`${lu} ${p.adresse}`] : [], `${nom}: the node read`);
   const mot = p?.champ === 'teste' ? 'testé' : `lu : ${lu}`;
   assert.deepEqual(d.motsLus, lus ? [mot] : [], `${nom}: the word beside the node read`);
+  verifierVariables(d, boite, p, nom);
   const fantome = d.liberes.find((l) => l.adresse === tete);
   if (tete !== 0 && !m.has(tete)) {
     assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
@@ -196,6 +201,22 @@ function verifierPas(d, memoire, montres, p, nom) {
     assert.ok(surBord(d.poignee, boite.get(tete)), `${nom}: the handle does not point at the head`);
   }
   assert.equal(d.nul, tete === 0, `${nom}: the handle's NULL`);
+}
+
+// The code's pointers that the step names: each one that holds a node drawn
+// is drawn as an arrow onto that node's box, and none other; a read or a test
+// of a node has one on it.
+function verifierVariables(d, boite, p, nom) {
+  const attendues = Object.entries(p?.variables ?? {}).filter(([, a]) => boite.has(a)).map(([v, a]) => `${v} ${a}`);
+  assert.deepEqual(d.variables.map((v) => `${v.nom} ${v.vers}`).sort(), attendues.sort(), `${nom}: the pointers drawn`);
+  for (const v of d.variables) {
+    assert.ok(surBord(v.fin, boite.get(v.vers)), `${nom}: ${v.nom} does not end on its node's box`);
+  }
+  // The recycler's walks, which release the nodes they read, name no pointer yet.
+  const recycleur = p?.pile.at(-1)?.fichier === 'ens_dch/src/recycleur.cpp';
+  if (p && (p.champ === 'lit' || p.champ === 'teste') && p.adresse && !recycleur) {
+    assert.ok(Object.values(p.variables).includes(p.adresse), `${nom}: no pointer on the node ${p.champ} in ${p.pile.at(-1)?.fonction}`);
+  }
 }
 
 // Runs commande after avant and reads what the page shows of it: the
@@ -378,6 +399,16 @@ const FAUTES = {
   },
   'a box moved': (r, j) => {
     for (const d of r.dessins.slice(j + 1, -1)) d.noeuds[0].boite.x += 12;
+  },
+  'a pointer not drawn': (r) => {
+    const d = r.dessins.find((e, k) => k < r.pas.length && e.variables.length > 1);
+    d.variables.pop();
+  },
+  'a pointer drawn onto the next node': (r) => {
+    const d = r.dessins.find((e, k) => k < r.pas.length && e.variables.length > 0);
+    const v = d.variables[0];
+    const autre = d.noeuds.find((n) => n.adresse !== v.vers);
+    v.fin = { x: autre.boite.x + autre.boite.l / 2, y: autre.boite.y + autre.boite.h };
   },
   'a read left out, with its drawing': (r) => {
     const k = r.pas.findIndex((p) => (p.champ === 'teste' && p.pile.at(-1).fonction === 'unio') ||

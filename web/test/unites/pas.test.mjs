@@ -59,7 +59,7 @@ test('the record keeps every step in order past its first room, and starts again
 test('the replay of b gives memory as it is after, step by step', () => {
   const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
   assert.equal(d.total, 9);
-  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N, pile: [] });
+  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N, pile: [], variables: {} });
   const fin = d.rejouer(d.total);
   for (const m of apresInsertion().noeuds) {
     assert.deepEqual(fin.noeuds.get(m.adr), { prec: m.prec, val: m.val, suiv: m.suiv }, `node ${m.val}`);
@@ -282,8 +282,8 @@ test('a node made and released by the command is said to be temporary, and so is
 function avecPiles(cadres, ...pas) {
   const j = new releve();
   cadres.forEach(([fonction, fichier], k) => j.nommer(k, fonction, fichier));
-  for (const [adresse, champ, avant, apres, pile = []] of pas) {
-    j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres, Uint32Array.from(pile));
+  for (const [adresse, champ, avant, apres, pile = [], variables = []] of pas) {
+    j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres, Uint32Array.from(pile), Uint32Array.from(variables));
   }
   return j;
 }
@@ -301,13 +301,26 @@ test('each step keeps its frames, outermost first, their names told once by numb
   const pas = d.pas();
   assert.deepEqual(pas[1], { adresse: B, champ: 'lit', avant: 1, apres: A, lu: 'suiv', valeur: A,
     pile: [{ fonction: 'supp', fichier: 'ens_dch/src/ens.cpp', ligne: 44 },
-      { fonction: 'chercher', fichier: 'ens_dch/src/anneau.h', ligne: 91 }] });
+      { fonction: 'chercher', fichier: 'ens_dch/src/anneau.h', ligne: 91 }], variables: {} });
   assert.deepEqual(pas[3].pile.map((f) => `${f.fonction}:${f.ligne}`), ['supp:48', 'delier:52', 'poser:17']);
   assert.equal(pas[3].lu, undefined);
   assert.equal(d.phrase(2, false), 'Pas 2 sur 4 : chercher lit maillon 2 : suiv = maillon 1');
   assert.equal(d.phrase(3, false), 'Pas 3 sur 4 : chercher lit maillon 1 : val = 1');
   assert.equal(d.lecture(3), true);
   assert.equal(d.lecture(4), false);
+});
+
+test('each step keeps the pointers it names, their names told once by number, drawn on the nodes drawn', () => {
+  const j = avecPiles(CADRES, [B, 'lit', 2, 2, [0, 44, 1, 90], [0, A, 1, B]], [A, 'lit', 2, 1, [0, 44], [1, A]],
+    [B, 'prec', A, B, [0, 48], [2, C]]);
+  ['s', 'n', 'r'].forEach((nom, k) => j.nommerVariable(k, nom));
+  const d = new deroule(j.prendre(), { avant: anneau([A, B], [1, 2]), apres: anneau([A, B], [1, 2]) });
+  assert.deepEqual(d.pas().map((p) => p.variables), [{ s: A, n: B }, { n: A }, { r: C }]);
+  assert.deepEqual(d.pas()[0].pile.map((f) => f.fonction), ['supp', 'chercher'], 'the frames before the pointers');
+  assert.deepEqual(d.vue(0).variables, []);
+  assert.deepEqual(d.vue(1).variables, [{ nom: 's', adr: A }, { nom: 'n', adr: B }]);
+  assert.deepEqual(d.vue(3).variables, [], 'a pointer to a node not drawn');
+  assert.deepEqual(d.ecritures().pas()[0].variables, { r: C }, 'the writes alone keep theirs');
 });
 
 test('a test in words, with the node its value comes from', () => {
