@@ -645,20 +645,37 @@ const PILES = [
   { nom: 'd', avant: 'a\n1 2 3 -1', commande: 'd\n6', dehors: ['app'] },
   { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n3 4 -1' },
   { nom: 'k', avant: 'a\n1 2 3 -1', commande: 'k', dehors: ['cardinal'] },
+  { nom: 'e by the course\'s algorithm', avant: 'a\n1 2 3 -1', commande: 'e\n3 4 -1', algorithme: 'definition' },
+  { nom: 'g by the course\'s algorithm', avant: 'a\n1 2 3 -1\nb\n2', commande: 'g\n2 5 -1', ecransAvant: 2,
+    algorithme: 'definition' },
+  { nom: 'j by the course\'s algorithm', avant: 'a\n1 2 3 -1', commande: 'j', algorithme: 'definition' },
 ];
 
 test('each step names the lines of its chain of calls, outermost first', async (t) => {
   const page = await ouvrir();
   for (const c of PILES) {
     await t.test(c.nom, async () => {
-      await taper(page, c.avant);
+      await page.selectOption('[data-algorithme]', c.algorithme ?? 'bibliotheque');
+      await page.click('#console');
+      await taper(page, c.avant, c.ecransAvant ?? 1);
       await taper(page, c.commande);
       const faits = await page.evaluate(() => window.uens.pas());
       assert.ok(faits.length > 0);
       faits.forEach((p, j) => verifierPile(p, `${c.nom}, step ${j + 1}`));
+      // Every node read through a pointer that the code names; the recycler's walks name none yet.
+      const lus = faits.filter((p) => (p.champ === 'lit' || p.champ === 'teste') && p.adresse &&
+        p.pile.at(-1).fichier !== 'ens_dch/src/recycleur.cpp');
+      assert.ok(lus.length > 0, `${c.nom}: no read`);
+      for (const p of lus) assert.ok(Object.values(p.variables).includes(p.adresse), `${c.nom}: a read through no pointer`);
+      // From the dialogue's step that runs the command and shows the screen
+      // after it, through the command or the screen, to the set's own code.
+      const etapes = faits.map((p) => `${p.pile[0].fonction} ${p.pile[0].fichier}`);
+      assert.deepEqual([...new Set(etapes)], ['etape dialogue/dialogue.cpp'], `${c.nom}: the outermost frame`);
+      const parties = faits.map((p) => p.pile[1]?.fonction);
+      assert.ok(parties.every((f) => f === 'commande' || f === 'aff_menu'), `${c.nom}: the command or the screen`);
       if (c.dehors) {
-        const dehors = faits.filter((p) => p.champ !== 'e').map((p) => p.pile[0].fonction);
-        assert.deepEqual([...new Set(dehors)], c.dehors, `${c.nom}: the outermost frames`);
+        const dehors = faits.filter((p) => p.champ !== 'e').map((p) => p.pile[2].fonction);
+        assert.deepEqual([...new Set(dehors)], c.dehors, `${c.nom}: the frames inside the dialogue's`);
       }
       // A line moved by one is caught.
       const faux = structuredClone(faits[0]);
