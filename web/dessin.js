@@ -386,8 +386,9 @@ export function resume(vue, nom, court = false) {
 // nouveau, ancienneTete } (iPrec, iSuiv: the display index of the node that
 // the link points at). A step's vue (pas.js) also has etapes, fantomes (the
 // node just released), pendante, teteEcrite and variables (the code's
-// pointers, [{ nom, adr }]), and its nodes ecrit (the link just written),
-// valEcrite and cree. options: { largeur (px available),
+// pointers, [{ nom, adr }]) and apart (the display index from which a ring
+// built apart from the ring before starts a row of its own), and its nodes
+// ecrit (the link just written), valEcrite and cree. options: { largeur (px available),
 // echelle, nom (of the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
   svg.replaceChildren();
@@ -398,8 +399,7 @@ export function dessiner(svg, vue, options) {
   const champ = options.adresses && n > 0 ? largeurChamp(vue.noeuds) : 0;
   const l = L + 2 * champ;
   const utile = options.largeur / echelle - (vue.retire ? ECART_RETIRE : 0);
-  const { places, colonnes, place } = vue.compact ? compacte(n, utile) : { places: n, place: (i) => i,
-    colonnes: Math.max(1, Math.min(n, Math.floor((utile - 2 * MARGE + ECART) / (l + ECART)))) };
+  const { places, colonnes, place } = vue.compact ? compacte(n, utile) : enRangs(n, utile, l, vue.apart);
   const p = new plan(Math.max(places, 1), colonnes, l, options.adresses && n > 0, vue.retire, vue.compact);
   const liens = element('g', { class: 'liens' }, svg);
   const noeuds = element('g', { class: 'maillons' }, svg);
@@ -448,6 +448,15 @@ function grouperParNoeud(vs) {
   const m = new Map();
   for (const v of vs) m.set(v.adr, [...(m.get(v.adr) ?? []), v]);
   return m;
+}
+
+// The slots of n nodes in rows as wide as a frame utile wide takes, boxes l
+// wide; from display index apart on, when given, on a row of their own.
+function enRangs(n, utile, l, apart) {
+  const colonnes = Math.max(1, Math.min(n, Math.floor((utile - 2 * MARGE + ECART) / (l + ECART))));
+  if (apart === null || apart === undefined || apart >= n) return { places: n, place: (i) => i, colonnes };
+  const saut = Math.ceil(apart / colonnes) * colonnes - apart;
+  return { places: n + saut, place: (i) => (i < apart ? i : i + saut), colonnes };
 }
 
 // The slots of a compact drawing of n nodes in a frame utile wide: on one

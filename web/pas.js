@@ -297,11 +297,15 @@ export class deroule {
   }
 
   // The ring before in its places, then the nodes made, in their order after;
-  // worked out only when a step is drawn.
+  // worked out only when a step is drawn. A ring built apart from the ring
+  // before, sharing no node with it, starts from the place after it (apart).
   get places() {
     if (!this.lieux) {
       this.lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
       this.index = new Map(this.lieux.map((a, i) => [a, i]));
+      const apart = this.avant.ordre.length > 0 && this.apres.ordre.length > 0 &&
+        !this.apres.ordre.some((a) => adresses(this.avant).has(a));
+      this.apart = apart ? this.avant.ordre.length : null;
     }
     return this.lieux;
   }
@@ -392,7 +396,8 @@ export class deroule {
 
   // Returns: what the drawing shows after the first k steps (k < total):
   // every place's node alive then, with the links it holds then; the step
-  // just made marked on its node.
+  // just made marked on its node; apart, the first place of a ring built
+  // apart from the ring before, which the drawing starts on a row of its own.
   vue(k) {
     const { noeuds, tete, valeurs, libere } = this.rejouer(k);
     const places = this.places;
@@ -416,7 +421,7 @@ export class deroule {
     const variables = k > 0 ? variablesDe(this.piles, k - 1).filter((v) => noeuds.has(v.adr) && this.index.has(v.adr))
       : [];
     return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes, pendante,
-      teteEcrite: dernier?.champ === 'e', etapes: true, variables };
+      teteEcrite: dernier?.champ === 'e', etapes: true, variables, apart: this.apart };
   }
 
   // Returns: step k (1 to total) in words; with adresses, each node's address.

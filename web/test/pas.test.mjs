@@ -264,7 +264,22 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ord
   });
   assert.equal(dessins[pas.length].html, ecran.html, `${nom}: the last step is not the screen after the command`);
   verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
+  verifierApart(dessinAvant, ecran, dessins.slice(0, pas.length), nom);
   return dessins;
+}
+
+// A ring built apart from the ring before, sharing no node with it, never
+// stands in the rows of the ring before.
+function verifierApart(dessinAvant, ecran, dessins, nom) {
+  const avant = new Set(dessinAvant.noeuds.map((n) => n.adresse));
+  const apres = ecran.noeuds.map((n) => n.adresse);
+  if (avant.size === 0 || apres.length === 0 || apres.some((a) => avant.has(a))) return;
+  dessins.forEach((d, k) => {
+    const rangs = new Set(d.noeuds.filter((n) => avant.has(n.adresse)).map((n) => Math.round(n.boite.y)));
+    for (const n of d.noeuds.filter((m) => !avant.has(m.adresse))) {
+      assert.ok(!rangs.has(Math.round(n.boite.y)), `${nom}: ${n.adresse} in a row of the ring before at step ${k}`);
+    }
+  });
 }
 
 // No box moves from one step to the next before the last; a node released
@@ -433,6 +448,16 @@ test('the checks fail on a planted fault', async (t) => {
         assert.throws(() => verifier(r, c, c.nom), assert.AssertionError);
       });
     }
+    if (c.nom !== 'e') continue;
+    await t.test(`${c.nom}: the ring built drawn in a row of the ring before`, () => {
+      const r = structuredClone(releve);
+      const avant = new Set(r.dessinAvant.noeuds.map((n) => n.adresse));
+      const d = r.dessins.find((e, k) => k < r.pas.length && e.noeuds.some((n) => !avant.has(n.adresse)) &&
+        e.noeuds.some((n) => avant.has(n.adresse)));
+      d.noeuds.find((n) => !avant.has(n.adresse)).boite.y = d.noeuds.find((n) => avant.has(n.adresse)).boite.y;
+      assert.throws(() => verifierApart(r.dessinAvant, r.ecran, r.dessins.slice(0, -1), c.nom),
+        /in a row of the ring before/);
+    });
   }
   await page.close();
 });
