@@ -391,6 +391,8 @@ export function resume(vue, nom, court = false) {
 // ecrit (the link just written), valEcrite and cree. options: { largeur (px available),
 // echelle, nom (of the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
+  const depart = etapes.get(svg) && !vue.etapes ? positions(svg) : null;
+  etapes.set(svg, Boolean(vue.etapes));
   svg.replaceChildren();
   etendue = { x0: 0, y0: 0, x1: 0, y1: 0 };
   dessus = element('g', { class: 'dessus' });
@@ -441,6 +443,40 @@ export function dessiner(svg, vue, options) {
   }
   cadrer(svg, Math.max(p.droite + MARGE, xTete + lPoignee + 20), hauteur, echelle);
   svg.setAttribute('aria-label', `${options.titre} : ${resume(vue, options.nom)}`);
+  if (depart) disposer(svg, depart);
+}
+
+// Whether each drawing's picture is a step's, by its svg: the screen drawn
+// after a step's drawing moves the boxes from where the step drew them.
+const etapes = new WeakMap();
+const DUREE_DISPOSITION = 700;  // ms
+
+// Returns: where each box of svg stands, by its node's address.
+function positions(svg) {
+  const ou = new Map();
+  for (const g of svg.querySelectorAll('.maillon[data-adresse]')) {
+    const r = g.querySelector('.boite');
+    ou.set(g.dataset.adresse, { x: Number(r.getAttribute('x')), y: Number(r.getAttribute('y')) });
+  }
+  return ou;
+}
+
+// Effects: each box that stood elsewhere in the step's drawing moves from
+// there to its place, and the links, which do not move, fade in; no
+// animation where the reader asks for less motion. The picture's own
+// attributes stay those of the screen's drawing.
+function disposer(svg, depart) {
+  if (typeof svg.animate !== 'function' || window.matchMedia?.('(prefers-reduced-motion: reduce)').matches) return;
+  const options = { duration: DUREE_DISPOSITION, easing: 'ease-in-out', id: 'disposition' };
+  let bouge = false;
+  for (const [adresse, ici] of positions(svg)) {
+    const la = depart.get(adresse);
+    if (!la || (la.x === ici.x && la.y === ici.y)) continue;
+    bouge = true;
+    const g = svg.querySelector(`.maillon[data-adresse="${adresse}"]`);
+    g.animate([{ transform: `translate(${la.x - ici.x}px, ${la.y - ici.y}px)` }, { transform: 'none' }], options);
+  }
+  if (bouge) svg.querySelector('.liens')?.animate([{ opacity: 0 }, { opacity: 1 }], options);
 }
 
 // The pointers by the node they hold, in the order they come.

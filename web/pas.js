@@ -7,8 +7,11 @@ import { PLEIN, hex } from './memoire.js';
 
 // The library's numbering of what a step did; 'e' is the program's handle
 // of the current set changing, 'lit' a walk's read of a node's field and
-// 'teste' a membership test's outcome.
-export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e', 'lit', 'teste'];
+// 'teste' a membership test's outcome. 'disposition' is the page's own: the
+// boxes moving, after a command's last step, to where the screen after it
+// draws them, when that is not where they stood.
+export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e', 'lit', 'teste', 'disposition'];
+const DISPOSITION = CHAMPS.indexOf('disposition');
 
 // The fields that a read reads, by the library's numbering.
 const LUS = ['prec', 'suiv', 'val'];
@@ -158,7 +161,7 @@ function liberesEnsuite(mots, total) {
   const finDe = new Map();
   for (let j = total - 1; j >= 0; --j) {
     const p = pasDe(mots, j);
-    if (p.champ === 'e' || lecture(p.champ)) continue;
+    if (p.champ === 'e' || p.champ === 'disposition' || lecture(p.champ)) continue;
     if (p.champ === 'libere') finDe.set(p.adresse, true);
     libere[j] = finDe.get(p.adresse) ? 1 : 0;
     if (p.champ === 'cree') finDe.delete(p.adresse);
@@ -179,7 +182,7 @@ function roles(mots, { operande, ancienOperande }) {
     const p = pasDe(mots, j);
     if (p.champ === 'cree') faits.add(p.adresse);
     if (lecture(p.champ)) r[j] = null;
-    else if (p.champ === 'e') r[j] = 'e';
+    else if (p.champ === 'e' || p.champ === 'disposition') r[j] = p.champ;
     else if (!libere[j]) r[j] = operande.has(p.adresse) ? 'operande' : 'anneau';
     else if (faits.has(p.adresse)) r[j] = 'libere';
     else r[j] = ancienOperande.has(p.adresse) ? 'libere-operande' : 'libere-avant';
@@ -223,6 +226,7 @@ function titreDeGroupe(g, { tailleApres, tailleAvant }) {
     return `liens réécrits : ${ecritures}`;
   }
   if (g.role === 'e') return 'e change';
+  if (g.role === 'disposition') return 'nouvelle disposition';
   if (g.role === 'libere') {  // nodes that the command makes and releases
     const accord = (n, mot) => `${maillons(n)} ${mot}${n > 1 ? 's' : ''}`;
     const fait = [g.faits && accord(g.faits, 'créé'), g.ecritures && `${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`,
@@ -275,15 +279,16 @@ function adresses(a) {
 // read and the one read before it, address -> value; premier for the
 // session's first screen, which no command made.
 export class deroule {
-  constructor(mots, { avant, apres, operande = new Map(), ancienOperande = new Map(), premier = false }) {
-    this.total = mots.length / 4;
+  constructor(donnes, { avant, apres, operande = new Map(), ancienOperande = new Map(), premier = false }) {
     this.offert = avant.noeuds !== null && apres.noeuds !== null;
+    this.avant = avant;
+    this.apres = apres;
+    const mots = this.offert && this.sansDisposition(donnes) && this.seDeplace() ? avecDisposition(donnes) : donnes;
+    this.total = mots.length / 4;
     this.mots = mots;
     this.piles = mots.piles ?? null;
     this.omises = this.piles?.omises ?? 0;
     this.contexte = { avant, apres, operande, ancienOperande, premier };
-    this.avant = avant;
-    this.apres = apres;
     this.operandes = { operande, ancienOperande };
     this.premier = premier;  // the session's first screen, which no command made
   }
@@ -308,6 +313,20 @@ export class deroule {
       this.apart = apart ? this.avant.ordre.length : null;
     }
     return this.lieux;
+  }
+
+  // Whether the steps end with no disposition step yet.
+  sansDisposition(mots) {
+    return mots.length === 0 || mots[mots.length - 3] !== DISPOSITION;
+  }
+
+  // Whether a node alive after the command stands, in the screen after it,
+  // elsewhere than the steps draw it: at another display index than its
+  // place, or the ring built apart.
+  seDeplace() {
+    const places = this.places;
+    return this.apart !== null || this.apres.ordre.some((a, i) => this.index.get(a) !== i) ||
+      (places.length !== this.apres.ordre.length && this.apres.ordre.length > 0);
   }
 
   // The steps of a ring too long to draw are kept only until the next
@@ -359,6 +378,8 @@ export class deroule {
       libere = 0;
       if (p.champ === 'e') {
         tete = p.apres;
+      } else if (p.champ === 'disposition') {
+        continue;
       } else if (p.champ === 'cree') {
         noeuds.set(p.adresse, vierge());
         valeurs.delete(p.adresse);  // another node, at the address of one released
@@ -455,6 +476,7 @@ export class deroule {
       return `${debut}${this.fonction(j)} : ${p.avant}${de} est-il dans l'ensemble ? ${p.apres ? 'oui' : 'non'}`;
     }
     if (p.champ === 'e') return `${debut}e ← ${nom(p.apres)} (était ${nom(p.avant)})`;
+    if (p.champ === 'disposition') return `${debut}les maillons prennent leur place dans l'ordre d'affichage`;
     if (p.champ === 'cree') return `${debut}${nom(p.adresse)} est créé, ses champs encore vides`;
     if (p.champ === 'libere') return `${debut}${nom(p.adresse)} est libéré`;
     const ecrit = (v) => (p.champ === 'val' ? String(v) : nom(v));
@@ -495,6 +517,16 @@ export class deroule {
   groupeDu(k) {
     return this.groupes.findIndex((g) => k > g.debut && k <= g.fin);
   }
+}
+
+// Returns: the steps followed by the disposition step, of no node, with no
+// frame.
+function avecDisposition(mots) {
+  const plus = new Uint32Array(mots.length + 4);
+  plus.set(mots);
+  plus[mots.length + 1] = DISPOSITION;
+  if (mots.piles) plus.piles = mots.piles;
+  return plus;
 }
 
 // A ring's nodes as a screen read them (memoire.js's parcourir), when it is

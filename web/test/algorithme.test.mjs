@@ -111,7 +111,8 @@ async function executer(page, c) {
   const ecran = (await sortie(page)).slice(debut);
   const echo = ecran.match(/ avec :\n\[ ([^\]]*)\]/);  // the second set, as the command echoes it
   const s = echo ? echo[1].trim().split(/\s+/).filter(Boolean).map(Number) : [];
-  const pas = await page.evaluate(() => window.uens.pas());
+  // The program's steps: the page's own, the boxes moving to their places after them, is not counted.
+  const pas = (await page.evaluate(() => window.uens.pas())).filter((p) => p.champ !== 'disposition');
   return { apresAvant, a, s, ecran, pas, comparaison: await comparaison(page) };
 }
 

@@ -30,8 +30,9 @@ const ouvrir = (options) => ouvrirPage(b, options);
 // drawing's corner, which its frame may scroll. Each box and each path also
 // as drawn (cadre, chemin: the SVG's own coordinates), to check crossings.
 function lire(page, anneau = 'courant') {
-  return page.evaluate((quel) => {
+  return page.evaluate(async (quel) => {
     const svg = document.querySelector(`[data-anneau="${quel}"]`);
+    await Promise.all(svg.getAnimations({ subtree: true }).map((a) => a.finished));
     const coin = svg.getBoundingClientRect();
     const rect = (el) => {
       const r = el.getBoundingClientRect();
@@ -111,6 +112,7 @@ function memoireDuDessin(d) {
 // what memory holds. A field not yet written holds null.
 function appliquer(memoire, p, nom) {
   const { m } = memoire;
+  if (p.champ === 'disposition') return;
   if (p.champ === 'lit') {
     if (m.has(p.adresse)) assert.equal(m.get(p.adresse)[p.lu], p.valeur, `${nom}: ${p.lu} read as memory holds it`);
   } else if (p.champ === 'teste') {
@@ -237,7 +239,8 @@ async function relever(page, { avant, ecransAvant = 1, commande }) {
   return { dessinAvant, ecran, valeurs, operande, pas, dessins };
 }
 
-const ecritures = (pas) => pas.filter((p) => p.champ !== 'lit' && p.champ !== 'teste')
+// The program's writes: neither its reads and tests nor the page's disposition step.
+const ecritures = (pas) => pas.filter((p) => !['lit', 'teste', 'disposition'].includes(p.champ))
   .map(({ adresse, champ, avant, apres }) => ({ adresse, champ, avant, apres }));
 const sous = (p, fonction) => p.pile.some((f) => f.fonction === fonction);
 
@@ -265,7 +268,21 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ord
   assert.equal(dessins[pas.length].html, ecran.html, `${nom}: the last step is not the screen after the command`);
   verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
   verifierApart(dessinAvant, ecran, dessins.slice(0, pas.length), nom);
+  verifierDisposition(dessins, pas, nom);
   return dessins;
+}
+
+// The boxes move only at the disposition step, the last one, from where the
+// steps drew them to where the screen after the command draws them; with no
+// such step, the screen draws every box where the last step did.
+function verifierDisposition(dessins, pas, nom) {
+  const k = pas.findIndex((p) => p.champ === 'disposition');
+  assert.ok(k === -1 || k === pas.length - 1, `${nom}: a disposition step before the last`);
+  const [avant, apres] = [dessins[pas.length - 1], dessins[pas.length]];
+  const ou = new Map(avant.noeuds.map((n) => [n.adresse, n.boite]));
+  const bougent = apres.noeuds.filter((n) => ou.has(n.adresse) && !memeBoite(n.boite, ou.get(n.adresse)));
+  if (k === -1) assert.deepEqual(bougent.map((n) => n.adresse), [], `${nom}: boxes moved with no disposition step`);
+  else assert.ok(bougent.length > 0, `${nom}: a disposition step that moves no box`);
 }
 
 // A ring built apart from the ring before, sharing no node with it, never
@@ -415,6 +432,11 @@ const FAUTES = {
   'a box moved': (r, j) => {
     for (const d of r.dessins.slice(j + 1, -1)) d.noeuds[0].boite.x += 12;
   },
+  'a jump with no disposition step': (r) => {
+    if (r.pas.at(-1).champ !== 'disposition') return;
+    r.pas.pop();
+    r.dessins.splice(-2, 1);
+  },
   'a pointer not drawn': (r) => {
     const d = r.dessins.find((e, k) => k < r.pas.length && e.variables.length > 1);
     d.variables.pop();
@@ -460,6 +482,35 @@ test('the checks fail on a planted fault', async (t) => {
     });
   }
   await page.close();
+});
+
+test('the disposition step moves the boxes to their places, animated, and no other step animates them', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 4 5 -1');
+  await taper(page, 'c\n3');
+  const pas = await page.evaluate(() => window.uens.pas());
+  assert.equal(pas.at(-1).champ, 'disposition');
+  const animations = (k) => page.evaluate((i) => {
+    window.uens.allerAuPas(i);
+    const svg = document.querySelector('[data-anneau="courant"]');
+    return svg.getAnimations({ subtree: true }).filter((x) => x.id === 'disposition').length;
+  }, k);
+  for (let k = 1; k < pas.length; ++k) assert.equal(await animations(k), 0, `step ${k} animated`);
+  assert.ok(await animations(pas.length) > 0, 'the boxes jump to their places');
+  assert.match(await page.textContent('#pas-phrase'), /les maillons prennent leur place dans l'ordre d'affichage/);
+  await page.close();
+  // Where the reader asks for less motion, they go there at once.
+  const calme = await ouvrir({ reducedMotion: 'reduce' });
+  await taper(calme, 'a\n1 2 3 4 5 -1');
+  await taper(calme, 'c\n3');
+  const n = (await calme.evaluate(() => window.uens.pas())).length;
+  await calme.evaluate((k) => window.uens.allerAuPas(k), n - 1);
+  assert.equal(await calme.evaluate((k) => {
+    window.uens.allerAuPas(k);
+    const svg = document.querySelector('[data-anneau="courant"]');
+    return svg.getAnimations({ subtree: true }).filter((x) => x.id === 'disposition').length;
+  }, n), 0);
+  await calme.close();
 });
 
 test('the control steps back and forth, by groups, says each step, and plays to the end', async () => {
@@ -684,7 +735,8 @@ test('each step names the lines of its chain of calls, outermost first', async (
       await page.click('#console');
       await taper(page, c.avant, c.ecransAvant ?? 1);
       await taper(page, c.commande);
-      const faits = await page.evaluate(() => window.uens.pas());
+      // The program's steps, without the page's own disposition step, which no code makes.
+      const faits = (await page.evaluate(() => window.uens.pas())).filter((p) => p.champ !== 'disposition');
       assert.ok(faits.length > 0);
       faits.forEach((p, j) => verifierPile(p, `${c.nom}, step ${j + 1}`));
       // Every node read through a pointer that the code names; the recycler's walks name none yet.

@@ -115,7 +115,20 @@ test('c: the node released fades where it stood, and is no longer drawn after', 
   assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2, tete: false }]);
   assert.deepEqual(d.vue(5).noeuds.map((m) => m.i), [0, 2]);
   assert.deepEqual(d.vue(4).fantomes, []);
-  assert.equal(d.phrase(5, false), 'Pas 5 sur 5 : maillon 2 est libéré');
+  assert.equal(d.phrase(5, false), 'Pas 5 sur 6 : maillon 2 est libéré');
+  // Node 3 stands at the place after node 2's while the steps are shown, next to node 1 after them.
+  assert.deepEqual(d.pas().at(-1), { adresse: 0, champ: 'disposition', avant: 0, apres: 0, pile: [], variables: {} });
+  assert.equal(d.phrase(6, false), 'Pas 6 sur 6 : les maillons prennent leur place dans l\'ordre d\'affichage');
+  assert.deepEqual(d.vue(5).noeuds.map((m) => m.i), [0, 2], 'the step before it still draws them where they stood');
+  assert.equal(d.ecritures().total, 6, 'one disposition step with the writes alone');
+  assert.equal(d.groupes.at(-1).texte, 'nouvelle disposition');
+});
+
+test('no disposition step where every node stands after the command where the steps draw it', () => {
+  const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
+  assert.equal(d.pas().some((p) => p.champ === 'disposition'), false);
+  const court = new deroule(mots([A, 'lit', 2, 1]), { avant: anneau([A], [1]), apres: anneau([A], [1]) });
+  assert.equal(court.total, 1);
 });
 
 test('c of the head: the handle holds the node released until it changes', () => {
@@ -237,10 +250,11 @@ test('a node is named by the value it holds then, a new one told from an old one
   const apres = anneau([N], [9]);
   const d = new deroule(mots([N, 'libere'], [N, 'cree'], [N, 'prec', 0, N], [N, 'val', 0, 9], [N, 'suiv', 0, N],
     [0, 'e', A, N], [A, 'libere']), { avant, apres, ancienOperande: new Map([[N, 4]]) });
-  assert.equal(d.phrase(1, false), "Pas 1 sur 7 : maillon 4 de l'ancien second ensemble est libéré");
-  assert.equal(d.phrase(2, false), 'Pas 2 sur 7 : nouveau maillon 9 est créé, ses champs encore vides');
-  assert.equal(d.phrase(6, false), 'Pas 6 sur 7 : e ← nouveau maillon 9 (était ancien maillon 9)');
-  assert.equal(d.phrase(7, false), 'Pas 7 sur 7 : ancien maillon 9 est libéré');
+  assert.equal(d.phrase(1, false), "Pas 1 sur 8 : maillon 4 de l'ancien second ensemble est libéré");
+  assert.equal(d.phrase(2, false), 'Pas 2 sur 8 : nouveau maillon 9 est créé, ses champs encore vides');
+  assert.equal(d.phrase(6, false), 'Pas 6 sur 8 : e ← nouveau maillon 9 (était ancien maillon 9)');
+  assert.equal(d.phrase(7, false), 'Pas 7 sur 8 : ancien maillon 9 est libéré');
+  assert.equal(d.pas()[7].champ, 'disposition', 'the new ring, drawn apart, moves to its place');
 });
 
 test('a node of the second set that the command reads says so, and two old nodes of one value are not told apart', () => {
