@@ -427,13 +427,7 @@ export class deroule {
     const dessines = [];
     for (const [i, adr] of places.entries()) {
       const f = noeuds.get(adr);
-      if (!f) continue;
-      const ici = dernier?.adresse === adr;
-      dessines.push({ i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
-        val: f.val ?? '?', tete: adr === tete, nouveau: !adresses(this.avant).has(adr), ancienneTete: false,
-        ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
-        valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree',
-        lu: ici && dernier.champ === 'lit' ? LUS[dernier.avant] : null, teste: ici && dernier.champ === 'teste' });
+      if (f) dessines.push(dessine(i, adr, f, place, dernier, adr === tete, !adresses(this.avant).has(adr)));
     }
     const fantomes = this.index.has(libere)
       ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
@@ -443,6 +437,25 @@ export class deroule {
       : [];
     return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes, pendante,
       teteEcrite: dernier?.champ === 'e', etapes: true, variables, apart: this.apart };
+  }
+
+  // Returns: the second set that the command reads as memory holds it after
+  // the first k steps (k < total), as vue() gives the ring: its nodes alive
+  // then, each in its place in the order they are read, which is their
+  // display order, the last one the head; null for a command that reads none.
+  vueOperande(k) {
+    const ordre = [...this.operandes.operande.keys()];
+    if (!this.offert || ordre.length === 0) return null;
+    const { noeuds } = this.rejouer(k);
+    const index = new Map(ordre.map((a, i) => [a, i]));
+    const place = (a) => (a !== null && noeuds.has(a) ? index.get(a) : undefined);
+    const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
+    const vivants = ordre.filter((a) => noeuds.has(a));
+    const dessines = vivants.map((a) => dessine(index.get(a), a, noeuds.get(a), place, dernier, a === vivants.at(-1),
+      true));
+    const variables = k > 0 ? variablesDe(this.piles, k - 1).filter((v) => noeuds.has(v.adr) && index.has(v.adr)) : [];
+    return { taille: ordre.length, compact: false, noeuds: dessines, retire: null, fantomes: [], pendante: false,
+      teteEcrite: false, etapes: true, variables, apart: null };
   }
 
   // Returns: step k (1 to total) in words; with adresses, each node's address.
@@ -517,6 +530,18 @@ export class deroule {
   groupeDu(k) {
     return this.groupes.findIndex((g) => k > g.debut && k <= g.fin);
   }
+}
+
+// Returns: the node at adr, place i, with fields f, as a step's drawing has
+// it: its links by the places they point at (place(address)), and the step
+// just made, dernier, marked on it.
+function dessine(i, adr, f, place, dernier, tete, nouveau) {
+  const ici = dernier?.adresse === adr;
+  return { i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
+    val: f.val ?? '?', tete, nouveau, ancienneTete: false,
+    ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
+    valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree',
+    lu: ici && dernier.champ === 'lit' ? LUS[dernier.avant] : null, teste: ici && dernier.champ === 'teste' };
 }
 
 // Returns: the steps followed by the disposition step, of no node, with no

@@ -233,10 +233,12 @@ async function relever(page, { avant, ecransAvant = 1, commande }) {
   const operande = await lire(page, 'operande');
   const pas = await page.evaluate(() => window.uens.pas());
   const dessins = [];
+  const operandes = [];
   for (let k = 0; k <= pas.length; ++k) {
     dessins.push((await page.evaluate((i) => window.uens.allerAuPas(i), k)) ? await lire(page) : null);
+    operandes.push(await lire(page, 'operande'));
   }
-  return { dessinAvant, ecran, valeurs, operande, pas, dessins };
+  return { dessinAvant, ecran, valeurs, operande, pas, dessins, operandes };
 }
 
 // The program's writes: neither its reads and tests nor the page's disposition step.
@@ -246,7 +248,8 @@ const sous = (p, fonction) => p.pile.some((f) => f.fonction === fonction);
 
 // Every check of what relever read: the steps replayed over the drawing
 // before, each step's drawing against the replay, the last one the screen.
-function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ordre: ordreAttendu, lectures }, nom) {
+function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins, operandes },
+  { ordre: ordreAttendu, lectures, second }, nom) {
   assert.ok(pas.length > 0, `${nom}: no step`);
   assert.equal(dessins.length, pas.length + 1, `${nom}: a drawing for each step`);
   const memoire = memoireDuDessin(dessinAvant);
@@ -269,7 +272,29 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ord
   verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
   verifierApart(dessinAvant, ecran, dessins.slice(0, pas.length), nom);
   verifierDisposition(dessins, pas, nom);
+  if (second) verifierOperande(operande, etats, operandes.slice(0, pas.length), nom);
   return dessins;
+}
+
+// The second set that the command reads, at each step: its nodes alive then
+// and none other (none at step 0), each link as memory holds it, from its
+// box to the box it points at, each node where it stands after the command.
+function verifierOperande(operande, etats, dessins, nom) {
+  const ou = new Map(operande.noeuds.map((n) => [n.adresse, n.boite]));
+  assert.ok(ou.size > 0, `${nom}: no second set`);
+  dessins.forEach((d, k) => {
+    const quoi = `${nom}, step ${k}, the second set`;
+    const { m } = etats[k];
+    const vivants = [...ou.keys()].filter((a) => m.has(a));
+    assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), vivants.sort(), `${quoi}: the nodes drawn`);
+    const liens = vivants.flatMap((a) => ['prec', 'suiv'].filter((s) => m.get(a)[s]).map((s) => `${s} ${a}->${m.get(a)[s]}`));
+    assert.deepEqual(d.liens.map((l) => `${l.sorte} ${l.de}->${l.vers}`).sort(), liens.sort(), `${quoi}: the links`);
+    const boite = new Map(d.noeuds.map((n) => [n.adresse, n.boite]));
+    for (const l of d.liens) {
+      if (boite.has(l.vers)) assert.ok(surBord(l.fin, boite.get(l.vers)), `${quoi}: ${l.sorte} of ${l.de} ends elsewhere`);
+    }
+    for (const n of d.noeuds) assert.ok(memeBoite(n.boite, ou.get(n.adresse)), `${quoi}: ${n.adresse} not in its place`);
+  });
 }
 
 // The boxes move only at the disposition step, the last one, from where the
@@ -389,10 +414,10 @@ const commandes = [
   { nom: 'd of a value held', avant: 'a\n1 2 3 -1', commande: 'd\n2' },
   { nom: 'd of a value not held', avant: 'a\n1 2 3 -1', commande: 'd\n6' },
   { nom: 'k', avant: 'a\n1 2 3 -1', commande: 'k' },
-  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1', lectures: testsDeUnion },
-  { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1' },
-  { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1' },
-  { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1' },
+  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1', lectures: testsDeUnion, second: true },
+  { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1', second: true },
+  { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1', second: true },
+  { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1', second: true },
   { nom: 'g of a set that repeats a value, with nodes made and released', avant: 'a\n1 2 3 -1\nb\n2', ecransAvant: 2,
     commande: 'g\n1 2 3 -1' },
 ];
@@ -471,6 +496,11 @@ test('the checks fail on a planted fault', async (t) => {
       });
     }
     if (c.nom !== 'e') continue;
+    await t.test(`${c.nom}: the second set drawn whole from the first step`, () => {
+      const r = structuredClone(releve);
+      r.operandes[0] = r.operande;
+      assert.throws(() => verifier(r, c, c.nom), /the second set: the nodes drawn/);
+    });
     await t.test(`${c.nom}: the ring built drawn in a row of the ring before`, () => {
       const r = structuredClone(releve);
       const avant = new Set(r.dessinAvant.noeuds.map((n) => n.adresse));
