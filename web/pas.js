@@ -283,13 +283,14 @@ export class deroule {
     this.offert = avant.noeuds !== null && apres.noeuds !== null;
     this.avant = avant;
     this.apres = apres;
+    this.operandes = { operande, ancienOperande };
+    this.mots = donnes;
     const mots = this.offert && this.sansDisposition(donnes) && this.seDeplace() ? avecDisposition(donnes) : donnes;
     this.total = mots.length / 4;
     this.mots = mots;
     this.piles = mots.piles ?? null;
     this.omises = this.piles?.omises ?? 0;
     this.contexte = { avant, apres, operande, ancienOperande, premier };
-    this.operandes = { operande, ancienOperande };
     this.premier = premier;  // the session's first screen, which no command made
   }
 
@@ -301,12 +302,22 @@ export class deroule {
     return this.parGroupes;
   }
 
-  // The ring before in its places, then the nodes made, in their order after;
-  // worked out only when a step is drawn. A ring built apart from the ring
-  // before, sharing no node with it, starts from the place after it (apart).
+  // The ring before in its places, then the nodes made, in their order after,
+  // then those that the command makes and releases, in the order it makes
+  // them; worked out only when a step is drawn. A ring built apart from the
+  // ring before, sharing no node with it, starts from the place after it
+  // (apart).
   get places() {
     if (!this.lieux) {
-      this.lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
+      const lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
+      const pris = new Set(lieux);
+      for (let j = 0; j < this.mots.length / 4; ++j) {
+        const p = pasDe(this.mots, j);
+        if (p.champ !== 'cree' || pris.has(p.adresse) || this.operandes.operande.has(p.adresse)) continue;
+        pris.add(p.adresse);
+        lieux.push(p.adresse);
+      }
+      this.lieux = lieux;
       this.index = new Map(this.lieux.map((a, i) => [a, i]));
       const apart = this.avant.ordre.length > 0 && this.apres.ordre.length > 0 &&
         !this.apres.ordre.some((a) => adresses(this.avant).has(a));
@@ -322,11 +333,14 @@ export class deroule {
 
   // Whether a node alive after the command stands, in the screen after it,
   // elsewhere than the steps draw it: at another display index than its
-  // place, or the ring built apart.
+  // place, the ring built apart, or beside a node taken.
   seDeplace() {
     const places = this.places;
-    return this.apart !== null || this.apres.ordre.some((a, i) => this.index.get(a) !== i) ||
-      (places.length !== this.apres.ordre.length && this.apres.ordre.length > 0);
+    const apres = new Set(this.apres.ordre);
+    // A node of the ring before taken from it: the screen after draws it apart, the others moved beside it.
+    const pris = apres.size > 0 && this.avant.ordre.some((a) => !apres.has(a));
+    const ailleurs = this.apres.ordre.some((a, i) => this.index.get(a) !== i);
+    return places.length > 0 && (pris || this.apart !== null || ailleurs);
   }
 
   // The steps of a ring too long to draw are kept only until the next

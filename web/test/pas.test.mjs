@@ -68,7 +68,8 @@ function lire(page, anneau = 'courant') {
       lus: [...svg.querySelectorAll('.maillon.lu')].map((m) => `${m.dataset.lu} ${m.dataset.adresse}`),
       variables: [...svg.querySelectorAll('.variable[data-variable]')].map((g) => {
         const trait = g.querySelector('path.trait');
-        return { nom: g.dataset.variable, vers: Number(g.dataset.versAdresse), fin: bout(trait, trait.getTotalLength()) };
+        const fin = bout(trait, trait.getTotalLength());
+        return { nom: g.dataset.variable, vers: Number(g.dataset.versAdresse), fin };
       }),
       motsLus: [...svg.querySelectorAll('.mot-lu')].map((t) => t.textContent),
     };
@@ -217,7 +218,8 @@ function verifierVariables(d, boite, p, nom) {
   // The recycler's walks, which release the nodes they read, name no pointer yet.
   const recycleur = p?.pile.at(-1)?.fichier === 'ens_dch/src/recycleur.cpp';
   if (p && (p.champ === 'lit' || p.champ === 'teste') && p.adresse && !recycleur) {
-    assert.ok(Object.values(p.variables).includes(p.adresse), `${nom}: no pointer on the node ${p.champ} in ${p.pile.at(-1)?.fonction}`);
+    assert.ok(Object.values(p.variables).includes(p.adresse),
+      `${nom}: no pointer on the node ${p.champ} in ${p.pile.at(-1)?.fonction}`);
   }
 }
 
@@ -263,7 +265,11 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins, operand
   });
   const ordre = parcourir(memoire);
   assert.deepEqual(ordre.map((a) => memoire.m.get(a).val), valeurs, `${nom}: the replay's set`);
-  const montres = new Set([...dessinAvant.noeuds.map((n) => n.adresse), ...ordre]);
+  // The rings before and after, and the nodes that the command makes and
+  // releases: all but those of the second set, drawn apart.
+  const lus = new Set(operande.noeuds.map((n) => n.adresse));
+  const temporaires = pas.filter((p) => p.champ === 'cree' && !lus.has(p.adresse)).map((p) => p.adresse);
+  const montres = new Set([...dessinAvant.noeuds.map((n) => n.adresse), ...ordre, ...temporaires]);
   dessins.forEach((d, k) => {
     assert.ok(d, `${nom}: step ${k} not shown`);
     verifierPas(d, etats[k], montres, k < pas.length ? pas[k - 1] : null, `${nom}, step ${k}`);
@@ -287,13 +293,18 @@ function verifierOperande(operande, etats, dessins, nom) {
     const { m } = etats[k];
     const vivants = [...ou.keys()].filter((a) => m.has(a));
     assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), vivants.sort(), `${quoi}: the nodes drawn`);
-    const liens = vivants.flatMap((a) => ['prec', 'suiv'].filter((s) => m.get(a)[s]).map((s) => `${s} ${a}->${m.get(a)[s]}`));
+    const liens = vivants.flatMap((a) => ['prec', 'suiv'].filter((s) => m.get(a)[s])
+      .map((s) => `${s} ${a}->${m.get(a)[s]}`));
     assert.deepEqual(d.liens.map((l) => `${l.sorte} ${l.de}->${l.vers}`).sort(), liens.sort(), `${quoi}: the links`);
     const boite = new Map(d.noeuds.map((n) => [n.adresse, n.boite]));
     for (const l of d.liens) {
-      if (boite.has(l.vers)) assert.ok(surBord(l.fin, boite.get(l.vers)), `${quoi}: ${l.sorte} of ${l.de} ends elsewhere`);
+      if (boite.has(l.vers)) {
+        assert.ok(surBord(l.fin, boite.get(l.vers)), `${quoi}: ${l.sorte} of ${l.de} ends elsewhere`);
+      }
     }
-    for (const n of d.noeuds) assert.ok(memeBoite(n.boite, ou.get(n.adresse)), `${quoi}: ${n.adresse} not in its place`);
+    for (const n of d.noeuds) {
+      assert.ok(memeBoite(n.boite, ou.get(n.adresse)), `${quoi}: ${n.adresse} not in its place`);
+    }
   });
 }
 
@@ -773,7 +784,9 @@ test('each step names the lines of its chain of calls, outermost first', async (
       const lus = faits.filter((p) => (p.champ === 'lit' || p.champ === 'teste') && p.adresse &&
         p.pile.at(-1).fichier !== 'ens_dch/src/recycleur.cpp');
       assert.ok(lus.length > 0, `${c.nom}: no read`);
-      for (const p of lus) assert.ok(Object.values(p.variables).includes(p.adresse), `${c.nom}: a read through no pointer`);
+      for (const p of lus) {
+        assert.ok(Object.values(p.variables).includes(p.adresse), `${c.nom}: a read through no pointer`);
+      }
       // From the dialogue's step that runs the command and shows the screen
       // after it, through the command or the screen, to the set's own code.
       const etapes = faits.map((p) => `${p.pile[0].fonction} ${p.pile[0].fichier}`);
