@@ -279,10 +279,12 @@ function adresses(a) {
 // read and the one read before it, address -> value; premier for the
 // session's first screen, which no command made.
 export class deroule {
-  constructor(donnes, { avant, apres, operande = new Map(), ancienOperande = new Map(), premier = false }) {
+  constructor(donnes, { avant, apres, operande = new Map(), ancienOperande = new Map(),
+    ancienSecond = anneau([], []), premier = false }) {
     this.offert = avant.noeuds !== null && apres.noeuds !== null;
     this.avant = avant;
     this.apres = apres;
+    this.ancienSecond = ancienSecond;  // the second set read before, as its screen read it
     this.operandes = { operande, ancienOperande };
     this.mots = donnes;
     const mots = this.offert && this.sansDisposition(donnes) && this.seDeplace() ? avecDisposition(donnes) : donnes;
@@ -290,7 +292,7 @@ export class deroule {
     this.mots = mots;
     this.piles = mots.piles ?? null;
     this.omises = this.piles?.omises ?? 0;
-    this.contexte = { avant, apres, operande, ancienOperande, premier };
+    this.contexte = { avant, apres, operande, ancienOperande, ancienSecond, premier };
     this.premier = premier;  // the session's first screen, which no command made
   }
 
@@ -382,8 +384,9 @@ export class deroule {
   // (the address that the last step released from a node alive, else 0),
   // crees (the addresses of the nodes made) }.
   rejouer(k) {
-    const noeuds = new Map(this.avant.noeuds.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
-    const valeurs = new Map(this.avant.noeuds.map((m) => [m.adr, m.val]));
+    const debut = [...this.avant.noeuds, ...(this.ancienSecond.noeuds ?? [])];
+    const noeuds = new Map(debut.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
+    const valeurs = new Map(debut.map((m) => [m.adr, m.val]));
     let tete = this.avant.ordre.length ? this.avant.ordre[this.avant.ordre.length - 1] : 0;
     let libere = 0;
     const crees = new Set();
@@ -434,7 +437,9 @@ export class deroule {
   // just made marked on its node; apart, the first place of a ring built
   // apart from the ring before, which the drawing starts on a row of its own.
   vue(k) {
-    const { noeuds, tete, valeurs, libere } = this.rejouer(k);
+    const { noeuds: tous, tete, valeurs, libere, crees } = this.rejouer(k);
+    // A place's node once made, not one that held its address before.
+    const noeuds = new Map([...tous].filter(([a]) => adresses(this.avant).has(a) || crees.has(a)));
     const places = this.places;
     const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
     const place = (a) => (a !== null && noeuds.has(a) && this.index.has(a) ? this.index.get(a) : undefined);
@@ -443,7 +448,7 @@ export class deroule {
       const f = noeuds.get(adr);
       if (f) dessines.push(dessine(i, adr, f, place, dernier, adr === tete, !adresses(this.avant).has(adr)));
     }
-    const fantomes = this.index.has(libere)
+    const fantomes = this.index.has(libere) && (adresses(this.avant).has(libere) || crees.has(libere))
       ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
     // A handle that still holds a node released is drawn as holding it.
     const pendante = tete !== 0 && !noeuds.has(tete);
@@ -458,15 +463,22 @@ export class deroule {
   // then, each in its place in the order they are read, which is their
   // display order, the last one the head; null for a command that reads none.
   vueOperande(k) {
-    const ordre = [...this.operandes.operande.keys()];
-    if (!this.offert || ordre.length === 0) return null;
-    const { noeuds } = this.rejouer(k);
+    const lus = [...this.operandes.operande.keys()];
+    if (!this.offert || lus.length === 0) return null;
+    // The second set read before after the one read, which keeps its places.
+    const ancien = this.ancienSecond.noeuds ? this.ancienSecond.ordre.filter((a) => !this.operandes.operande.has(a)) : [];
+    const ordre = [...lus, ...ancien];
+    const { noeuds: tous, crees } = this.rejouer(k);
+    // The nodes read once made, those read before until an address is made again.
+    const noeuds = new Map([...tous].filter(([a]) => (this.operandes.operande.has(a) ? crees.has(a) : !crees.has(a))));
     const index = new Map(ordre.map((a, i) => [a, i]));
     const place = (a) => (a !== null && noeuds.has(a) ? index.get(a) : undefined);
     const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
     const vivants = ordre.filter((a) => noeuds.has(a));
-    const dessines = vivants.map((a) => dessine(index.get(a), a, noeuds.get(a), place, dernier, a === vivants.at(-1),
-      true));
+    // The dialogue's handle holds the set read before until it takes the new one.
+    const tete = noeuds.has(ancien.at(-1)) ? ancien.at(-1) : lus.filter((a) => noeuds.has(a)).at(-1);
+    const dessines = vivants.map((a) => dessine(index.get(a), a, noeuds.get(a), place, dernier, a === tete,
+      !ancien.includes(a)));
     const variables = k > 0 ? variablesDe(this.piles, k - 1).filter((v) => noeuds.has(v.adr) && index.has(v.adr)) : [];
     return { taille: ordre.length, compact: false, noeuds: dessines, retire: null, fantomes: [], pendante: false,
       teteEcrite: false, etapes: true, variables, apart: null };
@@ -586,6 +598,7 @@ export class suivi {
     this.dernier = null;
     this.avant = anneau([], []);
     this.operande = new Map();
+    this.second = anneau([], []);
   }
 
   // Returns: the steps of the command that the screen ends, given the
@@ -594,12 +607,15 @@ export class suivi {
   ecran(mots, { anneau: courant, autre }) {
     const apres = anneau(courant.ordre, noeudsDe(courant));
     const operande = new Map(autre?.ordre.map((a, i) => [a, autre.valeurs[i]]));
-    const d = new deroule(mots,
-      { avant: this.avant, apres, operande, ancienOperande: this.operande, premier: this.dernier === null });
+    const d = new deroule(mots, { avant: this.avant, apres, operande, ancienOperande: this.operande,
+      ancienSecond: this.second, premier: this.dernier === null });
     this.dernier?.oublier();
     this.dernier = d;
     this.avant = apres;
-    if (autre) this.operande = operande;
+    if (autre) {
+      this.operande = operande;
+      this.second = anneau(autre.ordre, noeudsDe(autre));
+    }
     return d;
   }
 }

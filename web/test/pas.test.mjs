@@ -126,6 +126,7 @@ function appliquer(memoire, p, nom) {
     m.set(p.adresse, { prec: null, val: null, suiv: null });
   } else if (p.champ === 'libere') {
     m.delete(p.adresse);
+    memoire.anciens?.delete(p.adresse);
   } else if (m.has(p.adresse)) {
     assert.equal(m.get(p.adresse)[p.champ] ?? 0, p.avant, `${nom}: ${p.champ} written from what memory held`);
     m.get(p.adresse)[p.champ] = p.apres;
@@ -147,12 +148,14 @@ function parcourir({ m, tete }) {
   return ordre;
 }
 
-const copie = ({ m, tete }) => ({ m: new Map([...m].map(([a, f]) => [a, { ...f }])), tete });
+const copie = ({ m, tete, anciens }) => ({ m: new Map([...m].map(([a, f]) => [a, { ...f }])), tete,
+  anciens: new Set(anciens) });
 
 // Every check of step k's drawing d against the replay's memory.
 function verifierPas(d, memoire, montres, p, nom) {
-  const { m, tete } = memoire;
-  const attendus = [...montres].filter((a) => m.has(a)).sort();
+  const { m, tete, anciens } = memoire;
+  // The second set read before is drawn apart, not at the place of a node made later at its address.
+  const attendus = [...montres].filter((a) => m.has(a) && !anciens?.has(a)).sort();
   assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), attendus, `${nom}: the nodes drawn`);
   const boite = new Map(d.noeuds.map((n) => [n.adresse, n.boite]));
   const liens = [];
@@ -229,6 +232,7 @@ function verifierVariables(d, boite, p, nom) {
 async function relever(page, { avant, ecransAvant = 1, commande }) {
   if (avant) await taper(page, avant, ecransAvant);
   const dessinAvant = await lire(page);
+  const operandeAvant = await lire(page, 'operande');
   await taper(page, commande);
   const ecran = await lire(page);
   const valeurs = (await affiche(page)).map(Number);
@@ -240,7 +244,7 @@ async function relever(page, { avant, ecransAvant = 1, commande }) {
     dessins.push((await page.evaluate((i) => window.uens.allerAuPas(i), k)) ? await lire(page) : null);
     operandes.push(await lire(page, 'operande'));
   }
-  return { dessinAvant, ecran, valeurs, operande, pas, dessins, operandes };
+  return { dessinAvant, operandeAvant, ecran, valeurs, operande, pas, dessins, operandes };
 }
 
 // The program's writes: neither its reads and tests nor the page's disposition step.
@@ -250,7 +254,7 @@ const sous = (p, fonction) => p.pile.some((f) => f.fonction === fonction);
 
 // Every check of what relever read: the steps replayed over the drawing
 // before, each step's drawing against the replay, the last one the screen.
-function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins, operandes },
+function verifier({ dessinAvant, operandeAvant, ecran, valeurs, operande, pas, dessins, operandes },
   { ordre: ordreAttendu, lectures, second }, nom) {
   assert.ok(pas.length > 0, `${nom}: no step`);
   assert.equal(dessins.length, pas.length + 1, `${nom}: a drawing for each step`);
@@ -258,6 +262,12 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins, operand
   const faites = ecritures(pas);
   if (ordreAttendu) assert.deepEqual(faites, ordreAttendu(memoire, faites[0].adresse), `${nom}: the writes' order`);
   lectures?.(memoire, { pas, operande: memoireDuDessin(operande) }, nom);
+  // The second set read before, drawn at the first step as it was drawn
+  // after the command that read it, and alive until this command releases it.
+  const ancien = second ? memoireDuDessin(operandes[0]).m : new Map();
+  if (second) verifierAncien(operandeAvant, operandes[0], pas, nom);
+  for (const [a, f] of ancien) memoire.m.set(a, f);
+  memoire.anciens = new Set(ancien.keys());
   const etats = [copie(memoire)];
   pas.forEach((p, j) => {
     appliquer(memoire, p, `${nom}, step ${j + 1}`);
@@ -278,20 +288,32 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins, operand
   verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
   verifierApart(dessinAvant, ecran, dessins.slice(0, pas.length), nom);
   verifierDisposition(dessins, pas, nom);
-  if (second) verifierOperande(operande, etats, operandes.slice(0, pas.length), nom);
+  if (second) verifierOperande(operande, ancien, etats, operandes.slice(0, pas.length), nom);
   return dessins;
+}
+
+// The second set read before is the one the screen before drew, when it drew
+// one, and the command releases each of its nodes.
+function verifierAncien(operandeAvant, premier, pas, nom) {
+  const noeuds = premier.noeuds.map((n) => n.adresse).sort();
+  if (operandeAvant.noeuds.length) {
+    assert.deepEqual(noeuds, operandeAvant.noeuds.map((n) => n.adresse).sort(), `${nom}: the second set read before`);
+  }
+  const liberes = new Set(pas.filter((p) => p.champ === 'libere').map((p) => p.adresse));
+  for (const a of noeuds) assert.ok(liberes.has(a), `${nom}: ${a} of the second set read before is not released`);
 }
 
 // The second set that the command reads, at each step: its nodes alive then
 // and none other (none at step 0), each link as memory holds it, from its
 // box to the box it points at, each node where it stands after the command.
-function verifierOperande(operande, etats, dessins, nom) {
+function verifierOperande(operande, ancien, etats, dessins, nom) {
   const ou = new Map(operande.noeuds.map((n) => [n.adresse, n.boite]));
   assert.ok(ou.size > 0, `${nom}: no second set`);
+  const avant = new Map(dessins[0].noeuds.map((n) => [n.adresse, n.boite]));
   dessins.forEach((d, k) => {
     const quoi = `${nom}, step ${k}, the second set`;
-    const { m } = etats[k];
-    const vivants = [...ou.keys()].filter((a) => m.has(a));
+    const { m, anciens } = etats[k];
+    const vivants = [...[...ou.keys()].filter((a) => m.has(a)), ...[...ancien.keys()].filter((a) => anciens.has(a))];
     assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), vivants.sort(), `${quoi}: the nodes drawn`);
     const liens = vivants.flatMap((a) => ['prec', 'suiv'].filter((s) => m.get(a)[s])
       .map((s) => `${s} ${a}->${m.get(a)[s]}`));
@@ -303,7 +325,8 @@ function verifierOperande(operande, etats, dessins, nom) {
       }
     }
     for (const n of d.noeuds) {
-      assert.ok(memeBoite(n.boite, ou.get(n.adresse)), `${quoi}: ${n.adresse} not in its place`);
+      const place = ou.get(n.adresse) ?? avant.get(n.adresse);
+      assert.ok(memeBoite(n.boite, place), `${quoi}: ${n.adresse} not in its place`);
     }
   });
 }
@@ -509,7 +532,7 @@ test('the checks fail on a planted fault', async (t) => {
     if (c.nom !== 'e') continue;
     await t.test(`${c.nom}: the second set drawn whole from the first step`, () => {
       const r = structuredClone(releve);
-      r.operandes[0] = r.operande;
+      r.operandes[1] = r.operande;
       assert.throws(() => verifier(r, c, c.nom), /the second set: the nodes drawn/);
     });
     await t.test(`${c.nom}: the ring built drawn in a row of the ring before`, () => {
