@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "ens_dch_trace.h"
+
 namespace {
 
 constexpr std::string_view tete = "\n\n TESTS DES ENSEMBLES\nEnsemble courant :\n";
@@ -49,17 +51,20 @@ void dialogue::ecrire_verite(const char* message, bool v) {
 }
 
 void dialogue::aff_menu() {
+  ENS_DCH_CADRE(aff_menu);
   ecrire(tete);
-  ecrire(e_.texte());
+  ecrire(ENS_DCH_APPEL(e_.texte()));
   ecrire(menu);
 }
 
+// The outermost frame of a command's steps, the screen after it included.
 bool dialogue::etape() {
+  ENS_DCH_CADRE(etape);
   const int choix = in_.get();
   if (choix == std::istream::traits_type::eof() || choix == 'q') return false;
   in_.get();  // the line end after the letter, whatever it is
-  commande(choix);
-  aff_menu();
+  ENS_DCH_APPEL(commande(choix));
+  ENS_DCH_APPEL(aff_menu());
   return true;
 }
 
@@ -80,85 +85,96 @@ std::optional<std::uint16_t> dialogue::lire_entier() {
 }
 
 ens dialogue::lire_ensemble(const char* invite) {
+  ENS_DCH_CADRE(lire_ensemble);
   ecrire(invite);
-  return lirens(in_);
+  return ENS_DCH_APPEL(lirens(in_));
 }
 
 void dialogue::lire_second(const char* invite) {
-  second_.reset(lire_ensemble(invite));
+  ENS_DCH_CADRE(lire_second);
+  second_.reset(ENS_DCH_APPEL(lire_ensemble(invite)));  // the set before, released through detr
   ++seconds_lus_;
 }
 
 void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*),
                         void (ensemble_courant::*prendre)(ens, const maillon*)) {
-  lire_second(invite);
+  ENS_DCH_CADRE(combiner);
+  ENS_DCH_APPEL(lire_second(invite));
   ecrire(titre);
-  aff(second_.s, out_);
-  (e_.*prendre)(operation(e_.tete(), second_.s), second_.s);
+  ENS_DCH_APPEL(aff(second_.s, out_));
+  (e_.*prendre)(ENS_DCH_APPEL(operation(e_.tete(), second_.s)), second_.s);  // unio, inter or diff
 }
 
 void dialogue::commande(int choix) {
+  ENS_DCH_CADRE(commande);
   switch (choix) {
     case 'a':
-      e_.remplacer(lire_ensemble("\nEntrez les entiers de l'ensemble (-1 pour arreter): "));
+      e_.remplacer(ENS_DCH_APPEL(lire_ensemble("\nEntrez les entiers de l'ensemble (-1 pour arreter): ")));
       break;
     case 'b': {
       ecrire("\nEntier a inserer : ");
-      if (const auto v = lire_entier()) e_.inserer(*v);
+      if (const auto v = lire_entier()) ENS_DCH_APPEL(e_.inserer(*v));
       break;
     }
     case 'c': {
       ecrire("\nEntier a supprimer : ");
-      if (const auto v = lire_entier()) e_.supprimer(*v);
+      if (const auto v = lire_entier()) ENS_DCH_APPEL(e_.supprimer(*v));
       break;
     }
     case 'd': {
       ecrire("\nEntier a tester : ");
       if (const auto v = lire_entier()) {
+        const bool tenu = ENS_DCH_APPEL(app(e_.tete(), *v));
         ecrire("\nL'entier ");
         ecrire_nombre(*v);
-        ecrire_verite(" appartient \xE0 l'ensemble : ", app(e_.tete(), *v));
+        ecrire_verite(" appartient \xE0 l'ensemble : ", tenu);
         ecrire("\n");
       }
       break;
     }
-    case 'e':
-      combiner("\nSecond ensemble pour l'union : ", "Union de l'ensemble courant avec :\n", algebre_.unio,
-               &ensemble_courant::unir);
+    case 'e': {
+      const char* invite = "\nSecond ensemble pour l'union : ";
+      ENS_DCH_APPEL(combiner(invite, "Union de l'ensemble courant avec :\n", algebre_.unio, &ensemble_courant::unir));
       break;
-    case 'f':
-      combiner("\nSecond ensemble pour l'intersection : ", "Intersection de l'ensemble courant avec :\n",
-               algebre_.inter, &ensemble_courant::intersecter);
+    }
+    case 'f': {
+      const char* invite = "\nSecond ensemble pour l'intersection : ";
+      const char* titre = "Intersection de l'ensemble courant avec :\n";
+      ENS_DCH_APPEL(combiner(invite, titre, algebre_.inter, &ensemble_courant::intersecter));
       break;
-    case 'g':
-      combiner("\nEnsemble a soustraire : ", "Difference de l'ensemble courant avec :\n", algebre_.diff,
-               &ensemble_courant::soustraire);
+    }
+    case 'g': {
+      const char* titre = "Difference de l'ensemble courant avec :\n";
+      ENS_DCH_APPEL(combiner("\nEnsemble a soustraire : ", titre, algebre_.diff, &ensemble_courant::soustraire));
       break;
+    }
     case 'h':
-      e_.remplacer(ensnouv());
+      ENS_DCH_APPEL(e_.remplacer(ensnouv()));
       break;
     case 'i':
-      e_.remplacer(ref());
+      e_.remplacer(ENS_DCH_APPEL(ref()));
       break;
     case 'j':
-      e_.completer(algebre_.comp(e_.tete()));
+      e_.completer(ENS_DCH_APPEL(algebre_.comp(e_.tete())));
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");
       ecrire_verite("\nEnsemble vide : ", vide(e_.tete()));
       ecrire("\nCardinalite : ");
-      ecrire_nombre(e_.cardinal());
+      ecrire_nombre(ENS_DCH_APPEL(e_.cardinal()));
       ecrire("\n");
       break;
     }
     case 'l': {
-      lire_second("\nEnsemble a tester : ");
-      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclu(e_.tete(), second_.s));
+      ENS_DCH_APPEL(lire_second("\nEnsemble a tester : "));
+      const bool inclus = ENS_DCH_APPEL(inclu(e_.tete(), second_.s));
+      ecrire_verite("L'ensemble saisi est inclus dans l'ensemble courant : ", inclus);
       break;
     }
     case 'm': {
-      lire_second("\nEnsemble a tester : ");
-      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", eg(e_.tete(), second_.s));
+      ENS_DCH_APPEL(lire_second("\nEnsemble a tester : "));
+      const bool egaux = ENS_DCH_APPEL(eg(e_.tete(), second_.s));
+      ecrire_verite("L'ensemble saisi est egale a l'ensemble courant : ", egaux);
       break;
     }
     default:

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ens_dch.h"
@@ -36,7 +37,8 @@ struct pas {
   champ c;
   std::uintptr_t avant;
   std::uintptr_t apres;
-  std::vector<cadre> pile{};  // outermost first
+  std::vector<cadre> pile{};                                        // outermost first
+  std::vector<std::pair<std::string, std::uintptr_t>> variables{};  // innermost frame's first
 };
 
 std::vector<pas> pas_faits;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the hook's record
@@ -50,7 +52,14 @@ extern "C" void ens_dch_trace(const maillon* n, int c, std::uintptr_t avant, std
     cadres.push_back({f->fonction, f->fichier, f->ligne});
   }
   std::reverse(cadres.begin(), cadres.end());
-  pas_faits.push_back({ens_dch::trace::adresse(n), static_cast<champ>(c), avant, apres, std::move(cadres)});
+  std::vector<std::pair<std::string, std::uintptr_t>> variables;
+  for (const ens_dch::trace::cadre* f = pile; f != nullptr; f = f->appelant) {
+    for (const ens_dch::trace::variable* v = f->variables; v != nullptr; v = v->suivante) {
+      variables.emplace_back(v->nom, v->lire(v->lieu));
+    }
+  }
+  pas_faits.push_back(
+      {ens_dch::trace::adresse(n), static_cast<champ>(c), avant, apres, std::move(cadres), std::move(variables)});
 }
 
 namespace {
@@ -376,6 +385,37 @@ TEST_P(Trace, ChaquePasNommeSesLignes) {
     if (!etapes[i].pile.empty()) {
       EXPECT_EQ(etapes[i].pile.front().fonction, c.fonction) << "the outermost frame first";
     }
+  }
+}
+
+// Each read of a node, and each test of a value a node holds, is made
+// through a pointer that the code names; every pointer named holds a node
+// alive or null. The recycler's walks name none yet.
+TEST_P(Trace, ChaqueLectureParUnPointeurNomme) {
+  const cas_trace& c = GetParam();
+  ens a = construire(c.a);
+  const garde b(construire(c.b));
+  memoire m;
+  lire_anneau(a, m);
+  lire_anneau(b.s, m);
+  pas_faits.clear();
+  const std::vector<ens> vivants = c.operation(a, b.s);
+  const std::vector<pas> etapes = pas_faits;
+  for (const ens s : vivants) detr(s);
+  for (std::size_t i = 0; i < etapes.size(); ++i) {
+    const pas& p = etapes[i];
+    SCOPED_TRACE("step " + std::to_string(i) + " in " + p.pile.back().fonction);
+    if (p.c == champ::cree) m[p.adresse] = {};
+    const bool recycleur = p.pile.back().fichier == "ens_dch/src/recycleur.cpp";
+    if (lecture(p) && p.adresse != 0 && !recycleur) {
+      EXPECT_TRUE(std::any_of(p.variables.begin(), p.variables.end(), [&](const auto& v) {
+        return v.second == p.adresse;
+      })) << "a node read through no pointer named";
+    }
+    for (const auto& [nom, adresse] : p.variables) {
+      EXPECT_TRUE(adresse == 0 || m.contains(adresse)) << nom << " holds no node alive";
+    }
+    if (p.c == champ::libere) m.erase(p.adresse);
   }
 }
 

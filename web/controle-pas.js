@@ -76,6 +76,11 @@ export class controlePas {
     return this.modele?.offert && this.k < this.total ? this.modele.vue(this.k) : null;
   }
 
+  // The second set at the step shown, or null as vue() is.
+  vueOperande() {
+    return this.modele?.offert && this.k < this.total ? this.modele.vueOperande(this.k) : null;
+  }
+
   // Shows step k (0 to total); returns whether it could.
   aller(k) {
     if (!this.modele?.offert || !Number.isInteger(k) || k < 0 || k > this.total) return false;

@@ -47,7 +47,7 @@ export function element(nom, attributs, parent) {
 // Each text's font size and anchor by its class, as dessin.css and pas.css
 // set them, so that the picture can be sized to its texts without a layout.
 const TAILLES = { val: 13, nom: 13, adresse: 11, note: 11, nul: 11, pendant: 11, 'mot-ecrit': 10, 'mot-lu': 10,
-  reste: 11, compact: 12 };
+  reste: 11, compact: 12, 'nom-variable': 10 };
 const ANCRES = { nom: 'end', compact: 'start' };
 const CHASSE = { compact: 0.55 };  // a character's width for its size: sans-serif, else monospace
 
@@ -319,6 +319,20 @@ function poignee(parent, x, y, l, variable) {
   fleche(g, points, { class: 'vers-tete' });
 }
 
+// The code's pointers that hold the node at place, each named and an arrow
+// up onto the box's bottom, over everything else; staggered, so that two
+// names side by side stay apart.
+function variables(p, place, adr, noms) {
+  const [x, y] = [p.x(place), p.y(place)];
+  noms.forEach((nom, i) => {
+    const xv = x + (p.l * (i + 1)) / (noms.length + 1);
+    const bas = y + H + 12 + (i % 2) * 11;
+    const g = element('g', { class: 'variable', 'data-variable': nom, 'data-vers-adresse': adr }, dessus);
+    texte(g, xv, bas + 6, 'nom-variable', nom);
+    fleche(g, [{ x: xv, y: bas }, { x: xv, y: y + H }], {});
+  });
+}
+
 // A node that the step shown has just released, fading where it stood.
 function fantome(parent, p, place, f) {
   const g = element('g', { class: 'libere', 'data-libere-adresse': f.adr }, parent);
@@ -371,10 +385,14 @@ export function resume(vue, nom, court = false) {
 // display order, each { i, adr, prec, suiv, iPrec, iSuiv, val, tete,
 // nouveau, ancienneTete } (iPrec, iSuiv: the display index of the node that
 // the link points at). A step's vue (pas.js) also has etapes, fantomes (the
-// node just released), pendante and teteEcrite, and its nodes ecrit (the
-// link just written), valEcrite and cree. options: { largeur (px available),
+// node just released), pendante, teteEcrite and variables (the code's
+// pointers, [{ nom, adr }]) and apart (the display index from which a ring
+// built apart from the ring before starts a row of its own), and its nodes
+// ecrit (the link just written), valEcrite and cree. options: { largeur (px available),
 // echelle, nom (of the handle), adresses, titre (of the accessible name) }.
 export function dessiner(svg, vue, options) {
+  const depart = etapes.get(svg) && !vue.etapes ? positions(svg) : null;
+  etapes.set(svg, Boolean(vue.etapes));
   svg.replaceChildren();
   etendue = { x0: 0, y0: 0, x1: 0, y1: 0 };
   dessus = element('g', { class: 'dessus' });
@@ -383,8 +401,7 @@ export function dessiner(svg, vue, options) {
   const champ = options.adresses && n > 0 ? largeurChamp(vue.noeuds) : 0;
   const l = L + 2 * champ;
   const utile = options.largeur / echelle - (vue.retire ? ECART_RETIRE : 0);
-  const { places, colonnes, place } = vue.compact ? compacte(n, utile) : { places: n, place: (i) => i,
-    colonnes: Math.max(1, Math.min(n, Math.floor((utile - 2 * MARGE + ECART) / (l + ECART)))) };
+  const { places, colonnes, place } = vue.compact ? compacte(n, utile) : enRangs(n, utile, l, vue.apart);
   const p = new plan(Math.max(places, 1), colonnes, l, options.adresses && n > 0, vue.retire, vue.compact);
   const liens = element('g', { class: 'liens' }, svg);
   const noeuds = element('g', { class: 'maillons' }, svg);
@@ -399,6 +416,10 @@ export function dessiner(svg, vue, options) {
     }
   }
   for (const f of vue.fantomes ?? []) fantome(noeuds, p, place(f.i), f);
+  const placeDe = new Map(vue.noeuds.map((m) => [m.adr, place(m.i)]));
+  for (const [adr, vs] of grouperParNoeud(vue.variables ?? [])) {
+    if (placeDe.has(adr)) variables(p, placeDe.get(adr), adr, vs.map((v) => v.nom));
+  }
   if (vue.compact && colonnes === 4) reste(svg, (p.x(0) + p.l + ECART + p.x(2)) / 2, p.y0 + H / 2, n);
   if (vue.compact && colonnes === 2) reste(svg, (p.x(0) + p.droite) / 2, p.y(2) + H / 2, n);
   if (vue.retire) retire(svg, p, vue.retire);
@@ -422,6 +443,56 @@ export function dessiner(svg, vue, options) {
   }
   cadrer(svg, Math.max(p.droite + MARGE, xTete + lPoignee + 20), hauteur, echelle);
   svg.setAttribute('aria-label', `${options.titre} : ${resume(vue, options.nom)}`);
+  if (depart) disposer(svg, depart);
+}
+
+// Whether each drawing's picture is a step's, by its svg: the screen drawn
+// after a step's drawing moves the boxes from where the step drew them.
+const etapes = new WeakMap();
+const DUREE_DISPOSITION = 700;  // ms
+
+// Returns: where each box of svg stands, by its node's address.
+function positions(svg) {
+  const ou = new Map();
+  for (const g of svg.querySelectorAll('.maillon[data-adresse]')) {
+    const r = g.querySelector('.boite');
+    ou.set(g.dataset.adresse, { x: Number(r.getAttribute('x')), y: Number(r.getAttribute('y')) });
+  }
+  return ou;
+}
+
+// Effects: each box that stood elsewhere in the step's drawing moves from
+// there to its place, and the links, which do not move, fade in; no
+// animation where the reader asks for less motion. The picture's own
+// attributes stay those of the screen's drawing.
+function disposer(svg, depart) {
+  if (typeof svg.animate !== 'function' || window.matchMedia?.('(prefers-reduced-motion: reduce)').matches) return;
+  const options = { duration: DUREE_DISPOSITION, easing: 'ease-in-out', id: 'disposition' };
+  let bouge = false;
+  for (const [adresse, ici] of positions(svg)) {
+    const la = depart.get(adresse);
+    if (!la || (la.x === ici.x && la.y === ici.y)) continue;
+    bouge = true;
+    const g = svg.querySelector(`.maillon[data-adresse="${adresse}"]`);
+    g.animate([{ transform: `translate(${la.x - ici.x}px, ${la.y - ici.y}px)` }, { transform: 'none' }], options);
+  }
+  if (bouge) svg.querySelector('.liens')?.animate([{ opacity: 0 }, { opacity: 1 }], options);
+}
+
+// The pointers by the node they hold, in the order they come.
+function grouperParNoeud(vs) {
+  const m = new Map();
+  for (const v of vs) m.set(v.adr, [...(m.get(v.adr) ?? []), v]);
+  return m;
+}
+
+// The slots of n nodes in rows as wide as a frame utile wide takes, boxes l
+// wide; from display index apart on, when given, on a row of their own.
+function enRangs(n, utile, l, apart) {
+  const colonnes = Math.max(1, Math.min(n, Math.floor((utile - 2 * MARGE + ECART) / (l + ECART))));
+  if (apart === null || apart === undefined || apart >= n) return { places: n, place: (i) => i, colonnes };
+  const saut = Math.ceil(apart / colonnes) * colonnes - apart;
+  return { places: n + saut, place: (i) => (i < apart ? i : i + saut), colonnes };
 }
 
 // The slots of a compact drawing of n nodes in a frame utile wide: on one

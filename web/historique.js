@@ -189,7 +189,8 @@ export class historique {
       titre: etape ? 'Ensemble courant, pas à pas' : 'Ensemble courant' });
     this.el.figureOperande.hidden = !ecran.operande;
     if (ecran.operande) {
-      dessiner(this.el.operande, ecran.operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE * echelle,
+      const operande = (etape && this.pas.vueOperande()) || ecran.operande;
+      dessiner(this.el.operande, operande, { largeur, nom: 'autre', adresses: false, echelle: ECHELLE_OPERANDE * echelle,
         titre: 'Second ensemble lu par la commande' });
     } else {
       this.el.operande.replaceChildren();

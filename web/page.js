@@ -224,9 +224,11 @@ async function demarrer(script, cible = {}) {
           return 0;
         }
       },
-      uensPas: garde((adresseNoeud, champ, avant, apres, pile) =>
-        pas.ajouter(adresseNoeud, champ, avant, apres, pile)),
+      uensPas: garde((adresseNoeud, champ, avant, apres, pile, variables) =>
+        pas.ajouter(adresseNoeud, champ, avant, apres, pile, variables)),
       uensCadre: garde((numero, fonction, fichier) => pas.nommer(numero, fonction, fichier)),
+      uensNomme: (numero) => pas.noms.has(numero),
+      uensVariable: garde((numero, nom) => pas.nommerVariable(numero, nom)),
       uensOmises: garde((n) => pas.omettre(n)),
       uensEcran: garde(() => {
         const mots = pas.prendre();

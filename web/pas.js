@@ -7,8 +7,11 @@ import { PLEIN, hex } from './memoire.js';
 
 // The library's numbering of what a step did; 'e' is the program's handle
 // of the current set changing, 'lit' a walk's read of a node's field and
-// 'teste' a membership test's outcome.
-export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e', 'lit', 'teste'];
+// 'teste' a membership test's outcome. 'disposition' is the page's own: the
+// boxes moving, after a command's last step, to where the screen after it
+// draws them, when that is not where they stood.
+export const CHAMPS = ['prec', 'suiv', 'val', 'cree', 'libere', 'e', 'lit', 'teste', 'disposition'];
+const DISPOSITION = CHAMPS.indexOf('disposition');
 
 // The fields that a read reads, by the library's numbering.
 const LUS = ['prec', 'suiv', 'val'];
@@ -39,18 +42,21 @@ class mots {
 }
 
 // The steps as they come, four words each, and the frames of each: its
-// number of frames, then each frame's number and line, outermost first. A
-// frame's function and file are told once, by its number.
+// number of frames, then each frame's number and line, outermost first; then
+// its number of pointers named, then each one's name's number (its address
+// in the program) and the address it holds. A frame's function and file, and
+// a pointer's name, are told once, by its number.
 export class releve {
   constructor() {
     this.pas = new mots();
     this.piles = new mots();
     this.debuts = [];
     this.cadres = [];
+    this.noms = new Map();
     this.omises = 0;
   }
 
-  ajouter(adresse, champ, avant, apres, pile = new Uint32Array(0)) {
+  ajouter(adresse, champ, avant, apres, pile = new Uint32Array(0), variables = new Uint32Array(0)) {
     this.pas.place(4);
     const m = this.pas.mots;
     const n = this.pas.n;
@@ -60,14 +66,23 @@ export class releve {
     m[n + 3] = apres;
     this.pas.n += 4;
     this.debuts.push(this.piles.n);
-    this.piles.place(pile.length + 1);
-    this.piles.mots[this.piles.n] = pile.length / 2;
-    this.piles.mots.set(pile, this.piles.n + 1);
-    this.piles.n += pile.length + 1;
+    this.piles.place(pile.length + variables.length + 2);
+    const p = this.piles.mots;
+    let i = this.piles.n;
+    p[i] = pile.length / 2;
+    p.set(pile, i + 1);
+    i += pile.length + 1;
+    p[i] = variables.length / 2;
+    p.set(variables, i + 1);
+    this.piles.n = i + variables.length + 1;
   }
 
   nommer(numero, fonction, fichier) {
     this.cadres[numero] = { fonction, fichier };
+  }
+
+  nommerVariable(numero, nom) {
+    this.noms.set(numero, nom);
   }
 
   // The reads and tests that the program counted and did not hand over.
@@ -78,11 +93,12 @@ export class releve {
   // Returns: the steps since the last call, which it forgets, four words
   // each; their frames ride with them, so that what hands the words on
   // hands those on too: piles { mots, debuts (each step's first word in
-  // mots), cadres (function and file by number), omises }.
+  // mots), cadres (function and file by number), noms (the pointers' names
+  // by number), omises }.
   prendre() {
     const pris = this.pas.prendre();
     pris.piles = { mots: this.piles.prendre(), debuts: Uint32Array.from(this.debuts), cadres: this.cadres,
-      omises: this.omises };
+      noms: this.noms, omises: this.omises };
     this.debuts = [];
     this.omises = 0;
     return pris;
@@ -103,11 +119,23 @@ function pileDe(piles, j) {
   });
 }
 
+// Returns: the pointers named when step j was made, [{ nom, adr }], each
+// holding a node.
+function variablesDe(piles, j) {
+  if (!piles || j >= piles.debuts.length) return [];
+  let i = piles.debuts[j];
+  i += 2 * piles.mots[i] + 1;
+  return Array.from({ length: piles.mots[i] }, (_, k) => ({ nom: piles.noms?.get(piles.mots[i + 1 + 2 * k]) ?? '?',
+    adr: piles.mots[i + 2 + 2 * k] }));
+}
+
 // Returns: step j as the page's tests read it: a read says which field it
 // read (lu) and what it found (valeur); a test the value it looked for
-// (valeur) and whether the set holds it (resultat).
+// (valeur) and whether the set holds it (resultat); variables the pointers
+// named then, { nom: adresse }.
 function pasEntier(mots, piles, j) {
-  const p = { ...pasDe(mots, j), pile: pileDe(piles, j) };
+  const variables = Object.fromEntries(variablesDe(piles, j).map((v) => [v.nom, v.adr]));
+  const p = { ...pasDe(mots, j), pile: pileDe(piles, j), variables };
   if (p.champ === 'lit') Object.assign(p, { lu: LUS[p.avant], valeur: p.apres });
   else if (p.champ === 'teste') Object.assign(p, { valeur: p.avant, resultat: p.apres !== 0 });
   return p;
@@ -133,7 +161,7 @@ function liberesEnsuite(mots, total) {
   const finDe = new Map();
   for (let j = total - 1; j >= 0; --j) {
     const p = pasDe(mots, j);
-    if (p.champ === 'e' || lecture(p.champ)) continue;
+    if (p.champ === 'e' || p.champ === 'disposition' || lecture(p.champ)) continue;
     if (p.champ === 'libere') finDe.set(p.adresse, true);
     libere[j] = finDe.get(p.adresse) ? 1 : 0;
     if (p.champ === 'cree') finDe.delete(p.adresse);
@@ -154,7 +182,7 @@ function roles(mots, { operande, ancienOperande }) {
     const p = pasDe(mots, j);
     if (p.champ === 'cree') faits.add(p.adresse);
     if (lecture(p.champ)) r[j] = null;
-    else if (p.champ === 'e') r[j] = 'e';
+    else if (p.champ === 'e' || p.champ === 'disposition') r[j] = p.champ;
     else if (!libere[j]) r[j] = operande.has(p.adresse) ? 'operande' : 'anneau';
     else if (faits.has(p.adresse)) r[j] = 'libere';
     else r[j] = ancienOperande.has(p.adresse) ? 'libere-operande' : 'libere-avant';
@@ -198,6 +226,7 @@ function titreDeGroupe(g, { tailleApres, tailleAvant }) {
     return `liens réécrits : ${ecritures}`;
   }
   if (g.role === 'e') return 'e change';
+  if (g.role === 'disposition') return 'nouvelle disposition';
   if (g.role === 'libere') {  // nodes that the command makes and releases
     const accord = (n, mot) => `${maillons(n)} ${mot}${n > 1 ? 's' : ''}`;
     const fait = [g.faits && accord(g.faits, 'créé'), g.ecritures && `${g.ecritures} écriture${g.ecritures > 1 ? 's' : ''}`,
@@ -250,16 +279,20 @@ function adresses(a) {
 // read and the one read before it, address -> value; premier for the
 // session's first screen, which no command made.
 export class deroule {
-  constructor(mots, { avant, apres, operande = new Map(), ancienOperande = new Map(), premier = false }) {
-    this.total = mots.length / 4;
+  constructor(donnes, { avant, apres, operande = new Map(), ancienOperande = new Map(),
+    ancienSecond = anneau([], []), premier = false }) {
     this.offert = avant.noeuds !== null && apres.noeuds !== null;
+    this.avant = avant;
+    this.apres = apres;
+    this.ancienSecond = ancienSecond;  // the second set read before, as its screen read it
+    this.operandes = { operande, ancienOperande };
+    this.mots = donnes;
+    const mots = this.offert && this.sansDisposition(donnes) && this.seDeplace() ? avecDisposition(donnes) : donnes;
+    this.total = mots.length / 4;
     this.mots = mots;
     this.piles = mots.piles ?? null;
     this.omises = this.piles?.omises ?? 0;
-    this.contexte = { avant, apres, operande, ancienOperande, premier };
-    this.avant = avant;
-    this.apres = apres;
-    this.operandes = { operande, ancienOperande };
+    this.contexte = { avant, apres, operande, ancienOperande, ancienSecond, premier };
     this.premier = premier;  // the session's first screen, which no command made
   }
 
@@ -271,14 +304,45 @@ export class deroule {
     return this.parGroupes;
   }
 
-  // The ring before in its places, then the nodes made, in their order after;
-  // worked out only when a step is drawn.
+  // The ring before in its places, then the nodes made, in their order after,
+  // then those that the command makes and releases, in the order it makes
+  // them; worked out only when a step is drawn. A ring built apart from the
+  // ring before, sharing no node with it, starts from the place after it
+  // (apart).
   get places() {
     if (!this.lieux) {
-      this.lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
+      const lieux = [...this.avant.ordre, ...this.apres.ordre.filter((a) => !adresses(this.avant).has(a))];
+      const pris = new Set(lieux);
+      for (let j = 0; j < this.mots.length / 4; ++j) {
+        const p = pasDe(this.mots, j);
+        if (p.champ !== 'cree' || pris.has(p.adresse) || this.operandes.operande.has(p.adresse)) continue;
+        pris.add(p.adresse);
+        lieux.push(p.adresse);
+      }
+      this.lieux = lieux;
       this.index = new Map(this.lieux.map((a, i) => [a, i]));
+      const apart = this.avant.ordre.length > 0 && this.apres.ordre.length > 0 &&
+        !this.apres.ordre.some((a) => adresses(this.avant).has(a));
+      this.apart = apart ? this.avant.ordre.length : null;
     }
     return this.lieux;
+  }
+
+  // Whether the steps end with no disposition step yet.
+  sansDisposition(mots) {
+    return mots.length === 0 || mots[mots.length - 3] !== DISPOSITION;
+  }
+
+  // Whether a node alive after the command stands, in the screen after it,
+  // elsewhere than the steps draw it: at another display index than its
+  // place, the ring built apart, or beside a node taken.
+  seDeplace() {
+    const places = this.places;
+    const apres = new Set(this.apres.ordre);
+    // A node of the ring before taken from it: the screen after draws it apart, the others moved beside it.
+    const pris = apres.size > 0 && this.avant.ordre.some((a) => !apres.has(a));
+    const ailleurs = this.apres.ordre.some((a, i) => this.index.get(a) !== i);
+    return places.length > 0 && (pris || this.apart !== null || ailleurs);
   }
 
   // The steps of a ring too long to draw are kept only until the next
@@ -323,8 +387,9 @@ export class deroule {
   // (the address that the last step released from a node alive, else 0),
   // crees (the addresses of the nodes made) }.
   rejouer(k) {
-    const noeuds = new Map(this.avant.noeuds.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
-    const valeurs = new Map(this.avant.noeuds.map((m) => [m.adr, m.val]));
+    const debut = [...this.avant.noeuds, ...(this.ancienSecond.noeuds ?? [])];
+    const noeuds = new Map(debut.map((m) => [m.adr, { prec: m.prec, val: m.val, suiv: m.suiv }]));
+    const valeurs = new Map(debut.map((m) => [m.adr, m.val]));
     let tete = this.avant.ordre.length ? this.avant.ordre[this.avant.ordre.length - 1] : 0;
     let libere = 0;
     const crees = new Set();
@@ -333,6 +398,8 @@ export class deroule {
       libere = 0;
       if (p.champ === 'e') {
         tete = p.apres;
+      } else if (p.champ === 'disposition') {
+        continue;
       } else if (p.champ === 'cree') {
         noeuds.set(p.adresse, vierge());
         valeurs.delete(p.adresse);  // another node, at the address of one released
@@ -370,29 +437,54 @@ export class deroule {
 
   // Returns: what the drawing shows after the first k steps (k < total):
   // every place's node alive then, with the links it holds then; the step
-  // just made marked on its node.
+  // just made marked on its node; apart, the first place of a ring built
+  // apart from the ring before, which the drawing starts on a row of its own.
   vue(k) {
-    const { noeuds, tete, valeurs, libere } = this.rejouer(k);
+    const { noeuds: tous, tete, valeurs, libere, crees } = this.rejouer(k);
+    // A place's node once made, not one that held its address before.
+    const noeuds = new Map([...tous].filter(([a]) => adresses(this.avant).has(a) || crees.has(a)));
     const places = this.places;
     const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
     const place = (a) => (a !== null && noeuds.has(a) && this.index.has(a) ? this.index.get(a) : undefined);
     const dessines = [];
     for (const [i, adr] of places.entries()) {
       const f = noeuds.get(adr);
-      if (!f) continue;
-      const ici = dernier?.adresse === adr;
-      dessines.push({ i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
-        val: f.val ?? '?', tete: adr === tete, nouveau: !adresses(this.avant).has(adr), ancienneTete: false,
-        ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
-        valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree',
-        lu: ici && dernier.champ === 'lit' ? LUS[dernier.avant] : null, teste: ici && dernier.champ === 'teste' });
+      if (f) dessines.push(dessine(i, adr, f, place, dernier, adr === tete, !adresses(this.avant).has(adr)));
     }
-    const fantomes = this.index.has(libere)
+    const fantomes = this.index.has(libere) && (adresses(this.avant).has(libere) || crees.has(libere))
       ? [{ i: this.index.get(libere), adr: libere, val: valeurs.get(libere) ?? '?', tete: libere === tete }] : [];
     // A handle that still holds a node released is drawn as holding it.
     const pendante = tete !== 0 && !noeuds.has(tete);
+    const variables = k > 0 ? variablesDe(this.piles, k - 1).filter((v) => noeuds.has(v.adr) && this.index.has(v.adr))
+      : [];
     return { taille: places.length, compact: false, noeuds: dessines, retire: null, fantomes, pendante,
-      teteEcrite: dernier?.champ === 'e', etapes: true };
+      teteEcrite: dernier?.champ === 'e', etapes: true, variables, apart: this.apart };
+  }
+
+  // Returns: the second set that the command reads as memory holds it after
+  // the first k steps (k < total), as vue() gives the ring: its nodes alive
+  // then, each in its place in the order they are read, which is their
+  // display order, the last one the head; null for a command that reads none.
+  vueOperande(k) {
+    const lus = [...this.operandes.operande.keys()];
+    if (!this.offert || lus.length === 0) return null;
+    // The second set read before after the one read, which keeps its places.
+    const ancien = this.ancienSecond.noeuds ? this.ancienSecond.ordre.filter((a) => !this.operandes.operande.has(a)) : [];
+    const ordre = [...lus, ...ancien];
+    const { noeuds: tous, crees } = this.rejouer(k);
+    // The nodes read once made, those read before until an address is made again.
+    const noeuds = new Map([...tous].filter(([a]) => (this.operandes.operande.has(a) ? crees.has(a) : !crees.has(a))));
+    const index = new Map(ordre.map((a, i) => [a, i]));
+    const place = (a) => (a !== null && noeuds.has(a) ? index.get(a) : undefined);
+    const dernier = k > 0 ? pasDe(this.mots, k - 1) : null;
+    const vivants = ordre.filter((a) => noeuds.has(a));
+    // The dialogue's handle holds the set read before until it takes the new one.
+    const tete = noeuds.has(ancien.at(-1)) ? ancien.at(-1) : lus.filter((a) => noeuds.has(a)).at(-1);
+    const dessines = vivants.map((a) => dessine(index.get(a), a, noeuds.get(a), place, dernier, a === tete,
+      !ancien.includes(a)));
+    const variables = k > 0 ? variablesDe(this.piles, k - 1).filter((v) => noeuds.has(v.adr) && index.has(v.adr)) : [];
+    return { taille: ordre.length, compact: false, noeuds: dessines, retire: null, fantomes: [], pendante: false,
+      teteEcrite: false, etapes: true, variables, apart: null };
   }
 
   // Returns: step k (1 to total) in words; with adresses, each node's address.
@@ -426,6 +518,7 @@ export class deroule {
       return `${debut}${this.fonction(j)} : ${p.avant}${de} est-il dans l'ensemble ? ${p.apres ? 'oui' : 'non'}`;
     }
     if (p.champ === 'e') return `${debut}e ← ${nom(p.apres)} (était ${nom(p.avant)})`;
+    if (p.champ === 'disposition') return `${debut}les maillons prennent leur place dans l'ordre d'affichage`;
     if (p.champ === 'cree') return `${debut}${nom(p.adresse)} est créé, ses champs encore vides`;
     if (p.champ === 'libere') return `${debut}${nom(p.adresse)} est libéré`;
     const ecrit = (v) => (p.champ === 'val' ? String(v) : nom(v));
@@ -468,6 +561,28 @@ export class deroule {
   }
 }
 
+// Returns: the node at adr, place i, with fields f, as a step's drawing has
+// it: its links by the places they point at (place(address)), and the step
+// just made, dernier, marked on it.
+function dessine(i, adr, f, place, dernier, tete, nouveau) {
+  const ici = dernier?.adresse === adr;
+  return { i, adr, prec: f.prec ?? 0, suiv: f.suiv ?? 0, iPrec: place(f.prec), iSuiv: place(f.suiv),
+    val: f.val ?? '?', tete, nouveau, ancienneTete: false,
+    ecrit: ici && (dernier.champ === 'prec' || dernier.champ === 'suiv') ? dernier.champ : null,
+    valEcrite: ici && dernier.champ === 'val', cree: ici && dernier.champ === 'cree',
+    lu: ici && dernier.champ === 'lit' ? LUS[dernier.avant] : null, teste: ici && dernier.champ === 'teste' };
+}
+
+// Returns: the steps followed by the disposition step, of no node, with no
+// frame.
+function avecDisposition(mots) {
+  const plus = new Uint32Array(mots.length + 4);
+  plus.set(mots);
+  plus[mots.length + 1] = DISPOSITION;
+  if (mots.piles) plus.piles = mots.piles;
+  return plus;
+}
+
 // A ring's nodes as a screen read them (memoire.js's parcourir), when it is
 // drawn in full: each node's prec is the next one in display order.
 function noeudsDe({ ordre, valeurs, suivs }) {
@@ -486,6 +601,7 @@ export class suivi {
     this.dernier = null;
     this.avant = anneau([], []);
     this.operande = new Map();
+    this.second = anneau([], []);
   }
 
   // Returns: the steps of the command that the screen ends, given the
@@ -494,12 +610,15 @@ export class suivi {
   ecran(mots, { anneau: courant, autre }) {
     const apres = anneau(courant.ordre, noeudsDe(courant));
     const operande = new Map(autre?.ordre.map((a, i) => [a, autre.valeurs[i]]));
-    const d = new deroule(mots,
-      { avant: this.avant, apres, operande, ancienOperande: this.operande, premier: this.dernier === null });
+    const d = new deroule(mots, { avant: this.avant, apres, operande, ancienOperande: this.operande,
+      ancienSecond: this.second, premier: this.dernier === null });
     this.dernier?.oublier();
     this.dernier = d;
     this.avant = apres;
-    if (autre) this.operande = operande;
+    if (autre) {
+      this.operande = operande;
+      this.second = anneau(autre.ordre, noeudsDe(autre));
+    }
     return d;
   }
 }

@@ -7,10 +7,12 @@
 // second set last read, which it reads here, node by node.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <span>
 #include <string_view>
@@ -35,12 +37,22 @@ EM_JS(void, page_erreur, (const char* octets, int n), { Module.uensErreur(HEAPU8
 EM_JS(void, page_fin, (int statut), { Module.uensFin(statut); });
 // Called from the rings' operations that may not fail: nothing the page does
 // with a step may reach them. pile is the step's frames, outermost first,
-// two words each: the frame's number, then its line.
+// two words each: the frame's number, then its line; variables the pointers
+// they name, two words each: the name's address, then the node's. A name is
+// told to the page the first time it comes, from the program's own memory,
+// where its literal lives for good.
 EM_JS(void, page_pas,
-      (const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres, const std::uint32_t* pile, int mots), {
+      (const maillon* n, int champ, std::uintptr_t avant, std::uintptr_t apres, const std::uint32_t* pile, int mots,
+       const std::uint32_t* variables, int mots_variables),
+      {
         try {
           const debut = pile >>> 2;
-          Module.uensPas(n >>> 0, champ, avant >>> 0, apres >>> 0, HEAPU32.subarray(debut, debut + mots));
+          const v = variables >>> 2;
+          const noms = HEAPU32.subarray(v, v + mots_variables);
+          for (let i = 0; i < noms.length; i += 2) {
+            if (!Module.uensNomme(noms[i])) Module.uensVariable(noms[i], UTF8ToString(noms[i]));
+          }
+          Module.uensPas(n >>> 0, champ, avant >>> 0, apres >>> 0, HEAPU32.subarray(debut, debut + mots), noms);
         } catch (e) {
         }
       });
@@ -179,6 +191,30 @@ std::uint32_t numero(const ens_dch::trace::cadre& c) noexcept {
 
 // Deeper than this, a step keeps its innermost frames.
 constexpr std::size_t profondeur = 64;
+// More than this, a step keeps its innermost pointers.
+constexpr std::size_t variables_gardees = 64;
+
+// Effects: puts in mots, two words each, the name's address and the address
+// of each pointer that the frames from pile out name and that holds a node:
+// of two of the same name, the innermost. Returns: how many words.
+std::size_t variables(const ens_dch::trace::cadre* pile, std::array<std::uint32_t, 2 * variables_gardees>& mots) {
+  std::size_t k = 0;
+  std::array<const char*, variables_gardees> vus{};
+  for (const ens_dch::trace::cadre* c = pile; c != nullptr; c = c->appelant) {
+    for (const ens_dch::trace::variable* v = c->variables; v != nullptr && k < vus.size(); v = v->suivante) {
+      const std::uintptr_t a = v->lire(v->lieu);
+      const auto fin = vus.begin() + static_cast<std::ptrdiff_t>(k);
+      if (a == 0 || std::find_if(vus.begin(), fin, [v](const char* n) { return std::strcmp(n, v->nom) == 0; }) != fin) {
+        continue;
+      }
+      vus.at(k) = v->nom;
+      mots.at(2 * k) = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(v->nom));
+      mots.at(2 * k + 1) = static_cast<std::uint32_t>(a);
+      ++k;
+    }
+  }
+  return 2 * k;
+}
 
 }  // namespace
 
@@ -217,7 +253,10 @@ extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant,
     mots[2 * i] = numero(c);
     mots[2 * i + 1] = c.ligne;
   }
-  page_pas(n, champ, avant, apres, mots.data(), static_cast<int>(2 * k));
+  std::array<std::uint32_t, 2 * variables_gardees> pointeurs{};
+  const std::size_t mots_pointeurs = variables(pile, pointeurs);
+  page_pas(n, champ, avant, apres, mots.data(), static_cast<int>(2 * k), pointeurs.data(),
+           static_cast<int>(mots_pointeurs));
 }
 
 // The page sets which algorithms the commands run, and sees how many steps

@@ -7,8 +7,9 @@
 // own writes of a set's handle through the same hook. Each step comes with
 // the chain of calls that made it, from the source as compiled: every traced
 // function opens a frame (ENS_DCH_CADRE), and each frame holds the line it
-// is at. Elsewhere all of it compiles to nothing. This header is not
-// installed.
+// is at. A traced function names its pointers to nodes (ENS_DCH_VARIABLE)
+// in its frame, and each step carries where they point then. Elsewhere all of
+// it compiles to nothing. This header is not installed.
 #ifndef ENS_DCH_TRACE_H
 #define ENS_DCH_TRACE_H
 
@@ -28,15 +29,26 @@ enum class champ : int { prec, suiv, val, cree, libere, courant, lit, teste };
 #ifdef ENS_DCH_TRACE
 namespace ens_dch::trace {
 
+// A pointer to a node that a traced function names: its name as the code
+// spells it, where it lives, and how to read the address it holds, read
+// afresh at each step.
+struct variable {
+  const char* nom;
+  const void* lieu;
+  std::uintptr_t (*lire)(const void* lieu) noexcept;
+  const variable* suivante;  // named before it in the same frame
+};
+
 // One call under way: the function as the source names it (a lambda by the
 // function it is written in), its file, relative to the source tree, and the
 // line it is at: the step's line in the innermost frame, the call into the
-// next frame in the others.
+// next frame in the others; and its pointers named, the last one first.
 struct cadre {
   const char* fonction;
   const char* fichier;
   std::uint_least32_t ligne;
   cadre* appelant;  // null in the outermost frame
+  const variable* variables;
 };
 
 // The innermost frame of this thread, null outside every traced function.
@@ -53,7 +65,7 @@ inline void noter(std::uint_least32_t ligne) noexcept {
 class ouverture {
  public:
   ouverture(const char* fonction, const char* fichier, std::uint_least32_t ligne) noexcept
-      : c_{fonction, fichier, ligne, sommet} {
+      : c_{fonction, fichier, ligne, sommet, nullptr} {
     sommet = &c_;
   }
   // Effects: as above, the caller's frame first moved to the line of the call.
@@ -65,6 +77,32 @@ class ouverture {
 
  private:
   cadre c_;
+};
+
+inline std::uintptr_t pointe(const maillon* n) noexcept { return reinterpret_cast<std::uintptr_t>(n); }
+inline std::uintptr_t pointe(const garde& g) noexcept { return pointe(g.s); }
+
+// A pointer named in the innermost frame for the lifetime of its scope,
+// which the frame's outlasts.
+template <class T>
+class inscription {
+ public:
+  inscription(const char* nom, const T& v) noexcept : c_(sommet), v_{nom, &v, &lire, nullptr} {
+    if (c_ == nullptr) return;
+    v_.suivante = c_->variables;
+    c_->variables = &v_;
+  }
+  inscription(const inscription&) = delete;
+  inscription& operator=(const inscription&) = delete;
+  ~inscription() {
+    if (c_ != nullptr) c_->variables = v_.suivante;
+  }
+
+ private:
+  static std::uintptr_t lire(const void* lieu) noexcept { return pointe(*static_cast<const T*>(lieu)); }
+
+  cadre* c_;
+  variable v_;
 };
 
 }  // namespace ens_dch::trace
@@ -100,6 +138,9 @@ extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant,
 #define ENS_DCH_LIRE(n, f) (::ens_dch::trace::lire((n), ::ens_dch::trace::champ::f, (n)->f), (n)->f)
 // Whether a set holds v, tenu, as a step: n is the node v comes from, if any.
 #define ENS_DCH_TESTE(n, v, tenu) ::ens_dch::trace::tester((n), (v), (tenu))
+// After the declaration of nom, a pointer to a node or a garde: named in the
+// innermost frame while it is in scope.
+#define ENS_DCH_VARIABLE(nom) const ::ens_dch::trace::inscription ens_dch_variable_##nom(#nom, nom)
 #else
 #define ENS_DCH_CADRE(nom) static_assert(true)
 #define ENS_DCH_APPELANT
@@ -110,6 +151,7 @@ extern "C" void ens_dch_trace(const maillon* n, int champ, std::uintptr_t avant,
 #define ENS_DCH_APPEL(appel) (appel)
 #define ENS_DCH_LIRE(n, f) ((n)->f)
 #define ENS_DCH_TESTE(n, v, tenu) (tenu)
+#define ENS_DCH_VARIABLE(nom) static_assert(true)
 #endif
 
 namespace ens_dch::trace {

@@ -74,7 +74,9 @@ class effacement {
     ENS_DCH_CADRE(~effacement);
     std::size_t restants = seuil_effacement;
     auto effacer = [&](const maillon* n) {
-      c_.effacer(n->val);
+      ENS_DCH_CADRE(~effacement);
+      ENS_DCH_VARIABLE(n);
+      c_.effacer(ENS_DCH_LIRE(n, val));
       return restants-- == 0;
     };
     if (anneau::trouver(a_, effacer) != nullptr || anneau::trouver(b_, effacer) != nullptr) c_.vider();
@@ -96,6 +98,7 @@ class marques_a_la_demande {
   marques_a_la_demande(carte& c, const maillon* depart ENS_DCH_APPELANT) noexcept
       : c_(c), depart_(depart), prochain_(depart->suiv) {
     ENS_DCH_CADRE_APPELE(marques_a_la_demande);
+    ENS_DCH_VARIABLE(depart);
     c_.marquer(ENS_DCH_LIRE(depart, val));
   }
   marques_a_la_demande(const marques_a_la_demande&) = delete;
@@ -107,6 +110,7 @@ class marques_a_la_demande {
       return;
     }
     const maillon* n = depart_;
+    ENS_DCH_VARIABLE(n);
     do {
       c_.effacer(ENS_DCH_LIRE(n, val));
       n = ENS_DCH_LIRE(n, suiv);
@@ -116,6 +120,7 @@ class marques_a_la_demande {
   // Returns: whether the ring holds v.
   bool tient(std::uint16_t v ENS_DCH_APPELANT) noexcept {
     ENS_DCH_CADRE_APPELE(tient);
+    ENS_DCH_VARIABLE(prochain_);
     if (c_.tient(v)) return true;
     while (prochain_ != depart_) {
       const std::uint16_t w = ENS_DCH_LIRE(prochain_, val);
@@ -137,9 +142,11 @@ class marques_a_la_demande {
 // Effects: marks the values of s in c. Returns: whether s holds no value twice.
 bool marquer(carte& c, const maillon* s ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(marquer);
+  ENS_DCH_VARIABLE(s);
   bool distincts = true;
   parcourir(s, [&](const maillon* n) {
     ENS_DCH_CADRE(marquer);
+    ENS_DCH_VARIABLE(n);
     distincts = c.marquer(ENS_DCH_LIRE(n, val)) && distincts;
   });
   return distincts;
@@ -149,9 +156,12 @@ bool marquer(carte& c, const maillon* s ENS_DCH_APPELANT) noexcept {
 // displays them in the reverse of a's display order.
 ens copie(const maillon* a ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(copie);
+  ENS_DCH_VARIABLE(a);
   garde c;
+  ENS_DCH_VARIABLE(c);
   parcourir(a, [&c](const maillon* n) {
     ENS_DCH_CADRE(copie);
+    ENS_DCH_VARIABLE(n);
     c.s = ENS_DCH_APPEL(ins(c.s, ENS_DCH_LIRE(n, val)));
   });
   return c.lacher();
@@ -192,7 +202,9 @@ class suivants {
 template <class Source>
 std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans_b, carte& pris ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(retrancher);
+  ENS_DCH_VARIABLE(b);
   garde c;
+  ENS_DCH_VARIABLE(c);
   // For each node that b's values may take, the copy's head when it came:
   // the last node kept before it in the source, the node after it in the
   // copy, whose forward order is the reverse of the source's.
@@ -213,12 +225,14 @@ std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans
   std::optional<std::uint16_t> dernier;
   parcourir(b, [&](const maillon* n) {
     ENS_DCH_CADRE(retrancher);
+    ENS_DCH_VARIABLE(n);
     if (pris.tient(ENS_DCH_LIRE(n, val))) {
       pris.effacer(n->val);
       dernier = n->val;
     }
   });
   const ens r = c.lacher();
+  ENS_DCH_VARIABLE(r);
   if (!dernier) return r;
   std::optional<ens> tete = tetes.de(*dernier);
   if (!tete) {
@@ -234,6 +248,7 @@ std::optional<ens> retrancher(Source source, const maillon* b, const carte& dans
     tete = nullptr;
     if (k > 0) {
       ens n = ENS_DCH_LIRE(r, prec);
+      ENS_DCH_VARIABLE(n);
       while (--k > 0) n = ENS_DCH_LIRE(n, prec);
       tete = n;
     }
@@ -247,8 +262,11 @@ template <class F>
 void parcourir_copie(const maillon* s, F f ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(parcourir_copie);
   if (s == nullptr) return;
+  ENS_DCH_VARIABLE(s);
   const maillon* fin = ENS_DCH_LIRE(s, prec);
+  ENS_DCH_VARIABLE(fin);
   const maillon* n = fin;
+  ENS_DCH_VARIABLE(n);
   do {
     ENS_DCH_APPEL(f(n));
     n = ENS_DCH_LIRE(n, prec);
@@ -351,6 +369,7 @@ class occurrences {
 // Returns: the number of nodes of s, or borne if it has more.
 std::size_t compter(const maillon* s, std::size_t borne ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(compter);
+  ENS_DCH_VARIABLE(s);
   std::size_t n = 0;
   (void)anneau::trouver(s, [&](const maillon* /*noeud*/) { return ++n > borne; });
   return n > borne ? borne : n;
@@ -361,6 +380,8 @@ std::size_t compter(const maillon* s, std::size_t borne ENS_DCH_APPELANT) noexce
 // below some thousand.
 bool petits(const maillon* a, const maillon* b ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(petits);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   constexpr std::size_t borne = 1024;
   const std::size_t n = compter(a, borne);
   return n * compter(b, borne) < borne;
@@ -369,9 +390,13 @@ bool petits(const maillon* a, const maillon* b ENS_DCH_APPELANT) noexcept {
 // Returns: the same ring as retrancher, by removing the nodes one by one.
 ens retrancher_un_a_un(const maillon* a, const maillon* b ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(retrancher_un_a_un);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   garde c(copie(a));
+  ENS_DCH_VARIABLE(c);
   parcourir(b, [&c](const maillon* n) {
     ENS_DCH_CADRE(retrancher_un_a_un);
+    ENS_DCH_VARIABLE(n);
     c.s = ENS_DCH_APPEL(supp(c.s, ENS_DCH_LIRE(n, val)));
   });
   return c.lacher();
@@ -382,21 +407,28 @@ ens retrancher_un_a_un(const maillon* a, const maillon* b ENS_DCH_APPELANT) {
 // ones left the head. dans_b holds b's values.
 ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(retrancher_doubles);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   occurrences noeuds(a, dans_b);
   std::vector<bool> retires(noeuds.noeuds());
   std::optional<std::uint64_t> dernier;
   parcourir(b, [&](const maillon* n) {
-    if (const auto p = noeuds.prendre(n->val, dernier ? *dernier + 1 : 0)) {
+    ENS_DCH_CADRE(retrancher_doubles);
+    ENS_DCH_VARIABLE(n);
+    if (const auto p = noeuds.prendre(ENS_DCH_LIRE(n, val), dernier ? *dernier + 1 : 0)) {
       retires[*p] = true;
       dernier = p;
     }
   });
   // As in retrancher: a's forward order is the reverse of the copy's.
   garde c;
+  ENS_DCH_VARIABLE(c);
   ens tete = nullptr;
+  ENS_DCH_VARIABLE(tete);
   std::uint64_t p = noeuds.noeuds();
   parcourir(a, [&](const maillon* n) {
     ENS_DCH_CADRE(retrancher_doubles);
+    ENS_DCH_VARIABLE(n);
     --p;
     if (!retires[p]) {
       c.s = ENS_DCH_APPEL(ins(c.s, ENS_DCH_LIRE(n, val)));
@@ -412,17 +444,22 @@ ens retrancher_doubles(const maillon* a, const maillon* b, const carte& dans_b E
 
 ens unio(const maillon* a, const maillon* b) {
   ENS_DCH_CADRE(unio);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   cartes_du_fil cartes;
   carte& tenus = cartes[0];
   const effacement e(tenus, a, b);
   garde c;
+  ENS_DCH_VARIABLE(c);
   parcourir(a, [&](const maillon* n) {
     ENS_DCH_CADRE(unio);
+    ENS_DCH_VARIABLE(n);
     tenus.marquer(ENS_DCH_LIRE(n, val));
     c.s = ENS_DCH_APPEL(ins(c.s, n->val));
   });
   parcourir(b, [&](const maillon* n) {
     ENS_DCH_CADRE(unio);
+    ENS_DCH_VARIABLE(n);
     if (!ENS_DCH_TESTE(n, ENS_DCH_LIRE(n, val), !tenus.marquer(n->val))) c.s = ENS_DCH_APPEL(ins(c.s, n->val));
   });
   return ENS_DCH_APPEL(c.lacher());  // and the map cleared, by a walk
@@ -430,13 +467,17 @@ ens unio(const maillon* a, const maillon* b) {
 
 ens inter(const maillon* a, const maillon* b) {
   ENS_DCH_CADRE(inter);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   cartes_du_fil cartes;
   carte& dans_b = cartes[0];
   const effacement e(dans_b, b);
   marquer(dans_b, b);
   garde c;
+  ENS_DCH_VARIABLE(c);
   parcourir(a, [&](const maillon* n) {
     ENS_DCH_CADRE(inter);
+    ENS_DCH_VARIABLE(n);
     if (ENS_DCH_TESTE(n, ENS_DCH_LIRE(n, val), dans_b.tient(n->val))) c.s = ENS_DCH_APPEL(ins(c.s, n->val));
   });
   return ENS_DCH_APPEL(c.lacher());  // and the map cleared, by a walk
@@ -444,6 +485,8 @@ ens inter(const maillon* a, const maillon* b) {
 
 ens diff(const maillon* a, const maillon* b) {
   ENS_DCH_CADRE(diff);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   cartes_du_fil cartes;
   carte& dans_b = cartes[1];
   carte& pris = cartes[0];
@@ -454,6 +497,7 @@ ens diff(const maillon* a, const maillon* b) {
     ENS_DCH_CADRE_APPELE(diff);
     (void)anneau::trouver(a, [&g](const maillon* n) {
       ENS_DCH_CADRE(diff);
+      ENS_DCH_VARIABLE(n);
       return !ENS_DCH_APPEL(g(ENS_DCH_LIRE(n, val)));
     });
   };
@@ -464,6 +508,7 @@ ens diff(const maillon* a, const maillon* b) {
 
 ens comp(const maillon* a) {
   ENS_DCH_CADRE(comp);
+  ENS_DCH_VARIABLE(a);
   cartes_du_fil cartes;
   carte& dans_a = cartes[1];
   carte& pris = cartes[0];
@@ -486,11 +531,14 @@ namespace {
 // Out of line, so that the walk before it saves no registers.
 [[gnu::noinline]] bool inclu_depuis(const maillon* premier, const maillon* b ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(inclu_depuis);
+  ENS_DCH_VARIABLE(premier);
+  ENS_DCH_VARIABLE(b);
   // Without the thread's maps, which it may not fail to make, a plain walk.
   fil::bloc* const tas = fil::tas();
   if (tas == nullptr) {
     return anneau::trouver(b, [&](const maillon* n) {
              ENS_DCH_CADRE(inclu_depuis);
+             ENS_DCH_VARIABLE(n);
              const std::uint16_t v = ENS_DCH_LIRE(n, val);  // before the walk, which makes steps too
              return !ENS_DCH_TESTE(n, v, anneau::chercher(premier, v) != nullptr);
            }) == nullptr;
@@ -498,6 +546,7 @@ namespace {
   marques_a_la_demande dans_a(tas->cartes[0], premier);
   return anneau::trouver(b, [&](const maillon* n) {
            ENS_DCH_CADRE(inclu_depuis);
+           ENS_DCH_VARIABLE(n);
            return !ENS_DCH_TESTE(n, ENS_DCH_LIRE(n, val), dans_a.tient(n->val));
          }) == nullptr;
 }
@@ -506,6 +555,7 @@ namespace {
 // line, as app is, so that its walk is laid out as app's.
 [[gnu::noinline]] const maillon* premier_tenant(const maillon* a, std::uint16_t v ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(premier_tenant);
+  ENS_DCH_VARIABLE(a);
   return anneau::chercher(a, v);
 }
 
@@ -513,14 +563,19 @@ namespace {
 
 bool inclu(const maillon* a, const maillon* b) noexcept {
   ENS_DCH_CADRE(inclu);
+  ENS_DCH_VARIABLE(a);
   if (b == nullptr) return true;
+  ENS_DCH_VARIABLE(b);
   // The first value is looked for as the plain walk does, so that a set
   // that lacks it costs no more than that walk.
   const maillon* premier = premier_tenant(a, ENS_DCH_LIRE(b, val));
+  ENS_DCH_VARIABLE(premier);
   return ENS_DCH_TESTE(b, b->val, premier != nullptr) && inclu_depuis(premier, b);
 }
 
 bool eg(const maillon* a, const maillon* b) noexcept {
   ENS_DCH_CADRE(eg);
+  ENS_DCH_VARIABLE(a);
+  ENS_DCH_VARIABLE(b);
   return ENS_DCH_APPEL(inclu(a, b)) && ENS_DCH_APPEL(inclu(b, a));
 }

@@ -13,6 +13,8 @@ namespace anneau {
 // here, where a traced build sees it.
 inline void poser(maillon* n, maillon* maillon::*m, maillon* v ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(poser);
+  ENS_DCH_VARIABLE(n);
+  ENS_DCH_VARIABLE(v);
   using namespace ens_dch::trace;
   tracer(n, m == &maillon::prec ? champ::prec : champ::suiv, adresse(n->*m), adresse(v));
   n->*m = v;
@@ -22,6 +24,7 @@ inline void poser(maillon* n, maillon* maillon::*m, maillon* v ENS_DCH_APPELANT)
 // holding v.
 inline void initialiser(maillon* n, std::uint16_t v ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(initialiser);
+  ENS_DCH_VARIABLE(n);
   using namespace ens_dch::trace;
   *n = {n, v, n};
   // A fresh node's fields held nothing: 0 before each.
@@ -34,7 +37,10 @@ inline void initialiser(maillon* n, std::uint16_t v ENS_DCH_APPELANT) noexcept {
 // Effects: n stands between pos->prec and pos.
 inline void lier_avant(maillon* n, maillon* pos ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(lier_avant);
+  ENS_DCH_VARIABLE(n);
+  ENS_DCH_VARIABLE(pos);
   maillon* p = ENS_DCH_LIRE(pos, prec);
+  ENS_DCH_VARIABLE(p);
   poser(n, &maillon::suiv, pos);
   poser(n, &maillon::prec, p);
   poser(p, &maillon::suiv, n);
@@ -46,9 +52,12 @@ inline void lier_avant(maillon* n, maillon* pos ENS_DCH_APPELANT) noexcept {
 // ring; a one-node ring stays as it was.
 inline void delier(maillon* r ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(delier);
+  ENS_DCH_VARIABLE(r);
   // Both read first: a write through a member pointer could be to either.
   maillon* p = ENS_DCH_LIRE(r, prec);
+  ENS_DCH_VARIABLE(p);
   maillon* s = ENS_DCH_LIRE(r, suiv);
+  ENS_DCH_VARIABLE(s);
   poser(s, &maillon::prec, p);
   poser(p, &maillon::suiv, s);
   poser(r, &maillon::prec, r);
@@ -64,7 +73,9 @@ template <class M, class F>
 void parcourir(M* s, F f ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(parcourir);
   if (s == nullptr) return;
+  ENS_DCH_VARIABLE(s);
   M* n = s;
+  ENS_DCH_VARIABLE(n);
   do {
     M* suivant = ENS_DCH_LIRE(n, suiv);
     ENS_DCH_APPEL(f(n));
@@ -77,7 +88,9 @@ template <class M, class P>
 M* trouver(M* s, P p ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(trouver);
   if (s == nullptr) return nullptr;
+  ENS_DCH_VARIABLE(s);
   M* n = s;
+  ENS_DCH_VARIABLE(n);
   do {
     if (ENS_DCH_APPEL(p(n))) return n;
     n = ENS_DCH_LIRE(n, suiv);
@@ -91,6 +104,7 @@ M* chercher(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
   ENS_DCH_CADRE_APPELE(chercher);
   return trouver(s, [v](const maillon* n) {
     ENS_DCH_CADRE(chercher);
+    ENS_DCH_VARIABLE(n);
     return ENS_DCH_LIRE(n, val) == v;
   });
 }

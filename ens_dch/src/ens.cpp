@@ -15,6 +15,7 @@ namespace {
 maillon* nouveau(std::uint16_t v ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(nouveau);
   maillon* n = recycleur::allouer();
+  ENS_DCH_VARIABLE(n);
   initialiser(n, v);
   return n;
 }
@@ -30,7 +31,9 @@ ens ensnouv() noexcept { return nullptr; }
 
 ens ins(ens s, std::uint16_t v) {
   ENS_DCH_CADRE(ins);
+  ENS_DCH_VARIABLE(s);
   maillon* n = nouveau(v);
+  ENS_DCH_VARIABLE(n);
   if (s != nullptr) lier_avant(n, s);
   return n;
 }
@@ -42,10 +45,13 @@ ens sing(std::uint16_t v) {
 
 ens supp(ens s, std::uint16_t v) noexcept {
   ENS_DCH_CADRE(supp);
+  ENS_DCH_VARIABLE(s);
   maillon* r = chercher(s, v);
   if (r == nullptr) return s;
+  ENS_DCH_VARIABLE(r);
   // The successor becomes the head even when r was not the head.
   maillon* q = ENS_DCH_LIRE(r, suiv) == r ? nullptr : r->suiv;
+  ENS_DCH_VARIABLE(q);
   delier(r);
   recycleur::liberer(r);
   return q;
@@ -53,18 +59,21 @@ ens supp(ens s, std::uint16_t v) noexcept {
 
 bool app(const maillon* s, std::uint16_t v) noexcept {
   ENS_DCH_CADRE(app);
+  ENS_DCH_VARIABLE(s);
   return ENS_DCH_TESTE(nullptr, v, chercher(s, v) != nullptr);
 }
 
 ens ref() {
   ENS_DCH_CADRE(ref);
   garde r;
+  ENS_DCH_VARIABLE(r);
   for (std::uint16_t v = 1; v <= 50; ++v) r.s = ENS_DCH_APPEL(ins(r.s, v));
   return r.lacher();
 }
 
 std::uint16_t card(const maillon* s) noexcept {
   ENS_DCH_CADRE(card);
+  ENS_DCH_VARIABLE(s);
   std::uint32_t n = 0;
   parcourir(s, [&n](const maillon*) { ++n; });
   return static_cast<std::uint16_t>(n);

@@ -63,6 +63,7 @@ char* ecrire_valeur(char* p, std::uint16_t v) {
 // space, then "]" and, when ligne, a line end.
 void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne ENS_DCH_APPELANT) {
   ENS_DCH_CADRE_APPELE(ecrire_ensemble);
+  ENS_DCH_VARIABLE(s);
   const std::ostream::sentry pret(out);  // flushes a tied stream first, as any output does
   if (!pret) return;
   // Values are formatted into a local block, so a long ring costs a few
@@ -82,7 +83,9 @@ void ecrire_ensemble(std::ostream& out, const maillon* s, bool ligne ENS_DCH_APP
   *p++ = ' ';
   // The walk by hand, which the benchmarks find faster than the view's.
   if (s != nullptr) {
-    for (const maillon* m = ENS_DCH_LIRE(s, prec); m != s; m = ENS_DCH_LIRE(m, prec)) ecrire(ENS_DCH_LIRE(m, val));
+    const maillon* m = ENS_DCH_LIRE(s, prec);
+    ENS_DCH_VARIABLE(m);
+    for (; m != s; m = ENS_DCH_LIRE(m, prec)) ecrire(ENS_DCH_LIRE(m, val));
     ecrire(ENS_DCH_LIRE(s, val));
   }
   *p++ = ']';
@@ -153,6 +156,7 @@ ens lirens(std::istream& in) {
   const std::istream::sentry pret(in, true);
   if (!pret) return ensnouv();
   garde s;
+  ENS_DCH_VARIABLE(s);
   for (;;) {
     std::int32_t x = 0;
     const lecture l = lire(in, x);

@@ -111,7 +111,8 @@ async function executer(page, c) {
   const ecran = (await sortie(page)).slice(debut);
   const echo = ecran.match(/ avec :\n\[ ([^\]]*)\]/);  // the second set, as the command echoes it
   const s = echo ? echo[1].trim().split(/\s+/).filter(Boolean).map(Number) : [];
-  const pas = await page.evaluate(() => window.uens.pas());
+  // The program's steps: the page's own, the boxes moving to their places after them, is not counted.
+  const pas = (await page.evaluate(() => window.uens.pas())).filter((p) => p.champ !== 'disposition');
   return { apresAvant, a, s, ecran, pas, comparaison: await comparaison(page) };
 }
 
@@ -155,8 +156,11 @@ const suivreComparaisons = (page) => page.evaluate(() => {
 // library's map of 8 KiB, which its first operation makes: here the one that
 // compares. Its failure leaves the command and the session as they would
 // be without it; the session then runs out of memory as the console does.
+// The ring stays well short of what the definition's run still has room
+// for (some 470 nodes), so that a few bytes more of the program's own data
+// do not leave it none.
 test('memory short for the algorithm that compares, its count is skipped and the session goes on', async () => {
-  const script = `${'b\n7\n'.repeat(480)}j\nk\n${'b\n7\n'.repeat(2400)}`;
+  const script = `${'b\n7\n'.repeat(400)}j\nk\n${'b\n7\n'.repeat(2400)}`;
   const { serveur, adresse } = await servir(process.env.UENS_SITE_PETIT);
   const petit = await ouvrir('definition', { chrome: b.chrome, adresse });
   await suivreComparaisons(petit);

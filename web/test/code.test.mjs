@@ -65,6 +65,7 @@ for (const { nom, avant, commande } of [
     const pas = await page.evaluate(() => window.uens.pas());
     assert.ok(pas.length > 0);
     for (const [j, p] of pas.entries()) {
+      if (p.champ === 'disposition') continue;  // the page's own step, which no code makes
       await page.evaluate((k) => window.uens.allerAuPas(k), j + 1);
       const interieur = p.pile.at(-1);
       const vu = await verifier(page, interieur, `step ${j + 1}`);

@@ -30,8 +30,9 @@ const ouvrir = (options) => ouvrirPage(b, options);
 // drawing's corner, which its frame may scroll. Each box and each path also
 // as drawn (cadre, chemin: the SVG's own coordinates), to check crossings.
 function lire(page, anneau = 'courant') {
-  return page.evaluate((quel) => {
+  return page.evaluate(async (quel) => {
     const svg = document.querySelector(`[data-anneau="${quel}"]`);
+    await Promise.all(svg.getAnimations({ subtree: true }).map((a) => a.finished));
     const coin = svg.getBoundingClientRect();
     const rect = (el) => {
       const r = el.getBoundingClientRect();
@@ -65,6 +66,11 @@ function lire(page, anneau = 'courant') {
       nul: svg.querySelector('.poignee .nul') !== null,
       pendante: svg.querySelector('.poignee .pendant') !== null,
       lus: [...svg.querySelectorAll('.maillon.lu')].map((m) => `${m.dataset.lu} ${m.dataset.adresse}`),
+      variables: [...svg.querySelectorAll('.variable[data-variable]')].map((g) => {
+        const trait = g.querySelector('path.trait');
+        const fin = bout(trait, trait.getTotalLength());
+        return { nom: g.dataset.variable, vers: Number(g.dataset.versAdresse), fin };
+      }),
       motsLus: [...svg.querySelectorAll('.mot-lu')].map((t) => t.textContent),
     };
   }, anneau);
@@ -107,6 +113,7 @@ function memoireDuDessin(d) {
 // what memory holds. A field not yet written holds null.
 function appliquer(memoire, p, nom) {
   const { m } = memoire;
+  if (p.champ === 'disposition') return;
   if (p.champ === 'lit') {
     if (m.has(p.adresse)) assert.equal(m.get(p.adresse)[p.lu], p.valeur, `${nom}: ${p.lu} read as memory holds it`);
   } else if (p.champ === 'teste') {
@@ -119,6 +126,7 @@ function appliquer(memoire, p, nom) {
     m.set(p.adresse, { prec: null, val: null, suiv: null });
   } else if (p.champ === 'libere') {
     m.delete(p.adresse);
+    memoire.anciens?.delete(p.adresse);
   } else if (m.has(p.adresse)) {
     assert.equal(m.get(p.adresse)[p.champ] ?? 0, p.avant, `${nom}: ${p.champ} written from what memory held`);
     m.get(p.adresse)[p.champ] = p.apres;
@@ -140,12 +148,14 @@ function parcourir({ m, tete }) {
   return ordre;
 }
 
-const copie = ({ m, tete }) => ({ m: new Map([...m].map(([a, f]) => [a, { ...f }])), tete });
+const copie = ({ m, tete, anciens }) => ({ m: new Map([...m].map(([a, f]) => [a, { ...f }])), tete,
+  anciens: new Set(anciens) });
 
 // Every check of step k's drawing d against the replay's memory.
 function verifierPas(d, memoire, montres, p, nom) {
-  const { m, tete } = memoire;
-  const attendus = [...montres].filter((a) => m.has(a)).sort();
+  const { m, tete, anciens } = memoire;
+  // The second set read before is drawn apart, not at the place of a node made later at its address.
+  const attendus = [...montres].filter((a) => m.has(a) && !anciens?.has(a)).sort();
   assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), attendus, `${nom}: the nodes drawn`);
   const boite = new Map(d.noeuds.map((n) => [n.adresse, n.boite]));
   const liens = [];
@@ -184,6 +194,7 @@ function verifierPas(d, memoire, montres, p, nom) {
   assert.deepEqual(d.lus, lus ? [`${lu} ${p.adresse}`] : [], `${nom}: the node read`);
   const mot = p?.champ === 'teste' ? 'testé' : `lu : ${lu}`;
   assert.deepEqual(d.motsLus, lus ? [mot] : [], `${nom}: the word beside the node read`);
+  verifierVariables(d, boite, p, nom);
   const fantome = d.liberes.find((l) => l.adresse === tete);
   if (tete !== 0 && !m.has(tete)) {
     assert.equal(d.noeuds.some((n) => n.tete), false, `${nom}: a head drawn`);
@@ -198,37 +209,65 @@ function verifierPas(d, memoire, montres, p, nom) {
   assert.equal(d.nul, tete === 0, `${nom}: the handle's NULL`);
 }
 
+// The code's pointers that the step names: each one that holds a node drawn
+// is drawn as an arrow onto that node's box, and none other; a read or a test
+// of a node has one on it.
+function verifierVariables(d, boite, p, nom) {
+  const attendues = Object.entries(p?.variables ?? {}).filter(([, a]) => boite.has(a)).map(([v, a]) => `${v} ${a}`);
+  assert.deepEqual(d.variables.map((v) => `${v.nom} ${v.vers}`).sort(), attendues.sort(), `${nom}: the pointers drawn`);
+  for (const v of d.variables) {
+    assert.ok(surBord(v.fin, boite.get(v.vers)), `${nom}: ${v.nom} does not end on its node's box`);
+  }
+  // The recycler's walks, which release the nodes they read, name no pointer yet.
+  const recycleur = p?.pile.at(-1)?.fichier === 'ens_dch/src/recycleur.cpp';
+  if (p && (p.champ === 'lit' || p.champ === 'teste') && p.adresse && !recycleur) {
+    assert.ok(Object.values(p.variables).includes(p.adresse),
+      `${nom}: no pointer on the node ${p.champ} in ${p.pile.at(-1)?.fonction}`);
+  }
+}
+
 // Runs commande after avant and reads what the page shows of it: the
 // drawing before, the screen after and the set it prints, the steps, and
 // the drawing of each step.
 async function relever(page, { avant, ecransAvant = 1, commande }) {
   if (avant) await taper(page, avant, ecransAvant);
   const dessinAvant = await lire(page);
+  const operandeAvant = await lire(page, 'operande');
   await taper(page, commande);
   const ecran = await lire(page);
   const valeurs = (await affiche(page)).map(Number);
   const operande = await lire(page, 'operande');
   const pas = await page.evaluate(() => window.uens.pas());
   const dessins = [];
+  const operandes = [];
   for (let k = 0; k <= pas.length; ++k) {
     dessins.push((await page.evaluate((i) => window.uens.allerAuPas(i), k)) ? await lire(page) : null);
+    operandes.push(await lire(page, 'operande'));
   }
-  return { dessinAvant, ecran, valeurs, operande, pas, dessins };
+  return { dessinAvant, operandeAvant, ecran, valeurs, operande, pas, dessins, operandes };
 }
 
-const ecritures = (pas) => pas.filter((p) => p.champ !== 'lit' && p.champ !== 'teste')
+// The program's writes: neither its reads and tests nor the page's disposition step.
+const ecritures = (pas) => pas.filter((p) => !['lit', 'teste', 'disposition'].includes(p.champ))
   .map(({ adresse, champ, avant, apres }) => ({ adresse, champ, avant, apres }));
 const sous = (p, fonction) => p.pile.some((f) => f.fonction === fonction);
 
 // Every check of what relever read: the steps replayed over the drawing
 // before, each step's drawing against the replay, the last one the screen.
-function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ordre: ordreAttendu, lectures }, nom) {
+function verifier({ dessinAvant, operandeAvant, ecran, valeurs, operande, pas, dessins, operandes },
+  { ordre: ordreAttendu, lectures, second }, nom) {
   assert.ok(pas.length > 0, `${nom}: no step`);
   assert.equal(dessins.length, pas.length + 1, `${nom}: a drawing for each step`);
   const memoire = memoireDuDessin(dessinAvant);
   const faites = ecritures(pas);
   if (ordreAttendu) assert.deepEqual(faites, ordreAttendu(memoire, faites[0].adresse), `${nom}: the writes' order`);
   lectures?.(memoire, { pas, operande: memoireDuDessin(operande) }, nom);
+  // The second set read before, drawn at the first step as it was drawn
+  // after the command that read it, and alive until this command releases it.
+  const ancien = second ? memoireDuDessin(operandes[0]).m : new Map();
+  if (second) verifierAncien(operandeAvant, operandes[0], pas, nom);
+  for (const [a, f] of ancien) memoire.m.set(a, f);
+  memoire.anciens = new Set(ancien.keys());
   const etats = [copie(memoire)];
   pas.forEach((p, j) => {
     appliquer(memoire, p, `${nom}, step ${j + 1}`);
@@ -236,14 +275,87 @@ function verifier({ dessinAvant, ecran, valeurs, operande, pas, dessins }, { ord
   });
   const ordre = parcourir(memoire);
   assert.deepEqual(ordre.map((a) => memoire.m.get(a).val), valeurs, `${nom}: the replay's set`);
-  const montres = new Set([...dessinAvant.noeuds.map((n) => n.adresse), ...ordre]);
+  // The rings before and after, and the nodes that the command makes and
+  // releases: all but those of the second set, drawn apart.
+  const lus = new Set(operande.noeuds.map((n) => n.adresse));
+  const temporaires = pas.filter((p) => p.champ === 'cree' && !lus.has(p.adresse)).map((p) => p.adresse);
+  const montres = new Set([...dessinAvant.noeuds.map((n) => n.adresse), ...ordre, ...temporaires]);
   dessins.forEach((d, k) => {
     assert.ok(d, `${nom}: step ${k} not shown`);
     verifierPas(d, etats[k], montres, k < pas.length ? pas[k - 1] : null, `${nom}, step ${k}`);
   });
   assert.equal(dessins[pas.length].html, ecran.html, `${nom}: the last step is not the screen after the command`);
   verifierImmobiles(dessins.slice(0, pas.length), pas, nom);
+  verifierApart(dessinAvant, ecran, dessins.slice(0, pas.length), nom);
+  verifierDisposition(dessins, pas, nom);
+  if (second) verifierOperande(operande, ancien, etats, operandes.slice(0, pas.length), nom);
   return dessins;
+}
+
+// The second set read before is the one the screen before drew, when it drew
+// one, and the command releases each of its nodes.
+function verifierAncien(operandeAvant, premier, pas, nom) {
+  const noeuds = premier.noeuds.map((n) => n.adresse).sort();
+  if (operandeAvant.noeuds.length) {
+    assert.deepEqual(noeuds, operandeAvant.noeuds.map((n) => n.adresse).sort(), `${nom}: the second set read before`);
+  }
+  const liberes = new Set(pas.filter((p) => p.champ === 'libere').map((p) => p.adresse));
+  for (const a of noeuds) assert.ok(liberes.has(a), `${nom}: ${a} of the second set read before is not released`);
+}
+
+// The second set that the command reads, at each step: its nodes alive then
+// and none other (none at step 0), each link as memory holds it, from its
+// box to the box it points at, each node where it stands after the command.
+function verifierOperande(operande, ancien, etats, dessins, nom) {
+  const ou = new Map(operande.noeuds.map((n) => [n.adresse, n.boite]));
+  assert.ok(ou.size > 0, `${nom}: no second set`);
+  const avant = new Map(dessins[0].noeuds.map((n) => [n.adresse, n.boite]));
+  dessins.forEach((d, k) => {
+    const quoi = `${nom}, step ${k}, the second set`;
+    const { m, anciens } = etats[k];
+    const vivants = [...[...ou.keys()].filter((a) => m.has(a)), ...[...ancien.keys()].filter((a) => anciens.has(a))];
+    assert.deepEqual(d.noeuds.map((n) => n.adresse).sort(), vivants.sort(), `${quoi}: the nodes drawn`);
+    const liens = vivants.flatMap((a) => ['prec', 'suiv'].filter((s) => m.get(a)[s])
+      .map((s) => `${s} ${a}->${m.get(a)[s]}`));
+    assert.deepEqual(d.liens.map((l) => `${l.sorte} ${l.de}->${l.vers}`).sort(), liens.sort(), `${quoi}: the links`);
+    const boite = new Map(d.noeuds.map((n) => [n.adresse, n.boite]));
+    for (const l of d.liens) {
+      if (boite.has(l.vers)) {
+        assert.ok(surBord(l.fin, boite.get(l.vers)), `${quoi}: ${l.sorte} of ${l.de} ends elsewhere`);
+      }
+    }
+    for (const n of d.noeuds) {
+      const place = ou.get(n.adresse) ?? avant.get(n.adresse);
+      assert.ok(memeBoite(n.boite, place), `${quoi}: ${n.adresse} not in its place`);
+    }
+  });
+}
+
+// The boxes move only at the disposition step, the last one, from where the
+// steps drew them to where the screen after the command draws them; with no
+// such step, the screen draws every box where the last step did.
+function verifierDisposition(dessins, pas, nom) {
+  const k = pas.findIndex((p) => p.champ === 'disposition');
+  assert.ok(k === -1 || k === pas.length - 1, `${nom}: a disposition step before the last`);
+  const [avant, apres] = [dessins[pas.length - 1], dessins[pas.length]];
+  const ou = new Map(avant.noeuds.map((n) => [n.adresse, n.boite]));
+  const bougent = apres.noeuds.filter((n) => ou.has(n.adresse) && !memeBoite(n.boite, ou.get(n.adresse)));
+  if (k === -1) assert.deepEqual(bougent.map((n) => n.adresse), [], `${nom}: boxes moved with no disposition step`);
+  else assert.ok(bougent.length > 0, `${nom}: a disposition step that moves no box`);
+}
+
+// A ring built apart from the ring before, sharing no node with it, never
+// stands in the rows of the ring before.
+function verifierApart(dessinAvant, ecran, dessins, nom) {
+  const avant = new Set(dessinAvant.noeuds.map((n) => n.adresse));
+  const apres = ecran.noeuds.map((n) => n.adresse);
+  if (avant.size === 0 || apres.length === 0 || apres.some((a) => avant.has(a))) return;
+  dessins.forEach((d, k) => {
+    const rangs = new Set(d.noeuds.filter((n) => avant.has(n.adresse)).map((n) => Math.round(n.boite.y)));
+    for (const n of d.noeuds.filter((m) => !avant.has(m.adresse))) {
+      assert.ok(!rangs.has(Math.round(n.boite.y)), `${nom}: ${n.adresse} in a row of the ring before at step ${k}`);
+    }
+  });
 }
 
 // No box moves from one step to the next before the last; a node released
@@ -336,10 +448,10 @@ const commandes = [
   { nom: 'd of a value held', avant: 'a\n1 2 3 -1', commande: 'd\n2' },
   { nom: 'd of a value not held', avant: 'a\n1 2 3 -1', commande: 'd\n6' },
   { nom: 'k', avant: 'a\n1 2 3 -1', commande: 'k' },
-  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1', lectures: testsDeUnion },
-  { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1' },
-  { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1' },
-  { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1' },
+  { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n4 2 5 -1', lectures: testsDeUnion, second: true },
+  { nom: 'f', avant: 'a\n1 2 3 -1', commande: 'f\n3 1 -1', second: true },
+  { nom: 'g', avant: 'a\n1 2 3 -1', commande: 'g\n2 -1', second: true },
+  { nom: 'e after e, the old second set released', avant: 'e\n8 -1', commande: 'e\n6 -1', second: true },
   { nom: 'g of a set that repeats a value, with nodes made and released', avant: 'a\n1 2 3 -1\nb\n2', ecransAvant: 2,
     commande: 'g\n1 2 3 -1' },
 ];
@@ -379,6 +491,21 @@ const FAUTES = {
   'a box moved': (r, j) => {
     for (const d of r.dessins.slice(j + 1, -1)) d.noeuds[0].boite.x += 12;
   },
+  'a jump with no disposition step': (r) => {
+    if (r.pas.at(-1).champ !== 'disposition') return;
+    r.pas.pop();
+    r.dessins.splice(-2, 1);
+  },
+  'a pointer not drawn': (r) => {
+    const d = r.dessins.find((e, k) => k < r.pas.length && e.variables.length > 1);
+    d.variables.pop();
+  },
+  'a pointer drawn onto the next node': (r) => {
+    const d = r.dessins.find((e, k) => k < r.pas.length && e.variables.length > 0);
+    const v = d.variables[0];
+    const autre = d.noeuds.find((n) => n.adresse !== v.vers);
+    v.fin = { x: autre.boite.x + autre.boite.l / 2, y: autre.boite.y + autre.boite.h };
+  },
   'a read left out, with its drawing': (r) => {
     const k = r.pas.findIndex((p) => (p.champ === 'teste' && p.pile.at(-1).fonction === 'unio') ||
       (p.champ === 'lit' && sous(p, 'supp') && sous(p, 'chercher')));
@@ -402,8 +529,52 @@ test('the checks fail on a planted fault', async (t) => {
         assert.throws(() => verifier(r, c, c.nom), assert.AssertionError);
       });
     }
+    if (c.nom !== 'e') continue;
+    await t.test(`${c.nom}: the second set drawn whole from the first step`, () => {
+      const r = structuredClone(releve);
+      r.operandes[1] = r.operande;
+      assert.throws(() => verifier(r, c, c.nom), /the second set: the nodes drawn/);
+    });
+    await t.test(`${c.nom}: the ring built drawn in a row of the ring before`, () => {
+      const r = structuredClone(releve);
+      const avant = new Set(r.dessinAvant.noeuds.map((n) => n.adresse));
+      const d = r.dessins.find((e, k) => k < r.pas.length && e.noeuds.some((n) => !avant.has(n.adresse)) &&
+        e.noeuds.some((n) => avant.has(n.adresse)));
+      d.noeuds.find((n) => !avant.has(n.adresse)).boite.y = d.noeuds.find((n) => avant.has(n.adresse)).boite.y;
+      assert.throws(() => verifierApart(r.dessinAvant, r.ecran, r.dessins.slice(0, -1), c.nom),
+        /in a row of the ring before/);
+    });
   }
   await page.close();
+});
+
+test('the disposition step moves the boxes to their places, animated, and no other step animates them', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 4 5 -1');
+  await taper(page, 'c\n3');
+  const pas = await page.evaluate(() => window.uens.pas());
+  assert.equal(pas.at(-1).champ, 'disposition');
+  const animations = (k) => page.evaluate((i) => {
+    window.uens.allerAuPas(i);
+    const svg = document.querySelector('[data-anneau="courant"]');
+    return svg.getAnimations({ subtree: true }).filter((x) => x.id === 'disposition').length;
+  }, k);
+  for (let k = 1; k < pas.length; ++k) assert.equal(await animations(k), 0, `step ${k} animated`);
+  assert.ok(await animations(pas.length) > 0, 'the boxes jump to their places');
+  assert.match(await page.textContent('#pas-phrase'), /les maillons prennent leur place dans l'ordre d'affichage/);
+  await page.close();
+  // Where the reader asks for less motion, they go there at once.
+  const calme = await ouvrir({ reducedMotion: 'reduce' });
+  await taper(calme, 'a\n1 2 3 4 5 -1');
+  await taper(calme, 'c\n3');
+  const n = (await calme.evaluate(() => window.uens.pas())).length;
+  await calme.evaluate((k) => window.uens.allerAuPas(k), n - 1);
+  assert.equal(await calme.evaluate((k) => {
+    window.uens.allerAuPas(k);
+    const svg = document.querySelector('[data-anneau="courant"]');
+    return svg.getAnimations({ subtree: true }).filter((x) => x.id === 'disposition').length;
+  }, n), 0);
+  await calme.close();
 });
 
 test('the control steps back and forth, by groups, says each step, and plays to the end', async () => {
@@ -614,20 +785,40 @@ const PILES = [
   { nom: 'd', avant: 'a\n1 2 3 -1', commande: 'd\n6', dehors: ['app'] },
   { nom: 'e', avant: 'a\n1 2 3 -1', commande: 'e\n3 4 -1' },
   { nom: 'k', avant: 'a\n1 2 3 -1', commande: 'k', dehors: ['cardinal'] },
+  { nom: 'e by the course\'s algorithm', avant: 'a\n1 2 3 -1', commande: 'e\n3 4 -1', algorithme: 'definition' },
+  { nom: 'g by the course\'s algorithm', avant: 'a\n1 2 3 -1\nb\n2', commande: 'g\n2 5 -1', ecransAvant: 2,
+    algorithme: 'definition' },
+  { nom: 'j by the course\'s algorithm', avant: 'a\n1 2 3 -1', commande: 'j', algorithme: 'definition' },
 ];
 
 test('each step names the lines of its chain of calls, outermost first', async (t) => {
   const page = await ouvrir();
   for (const c of PILES) {
     await t.test(c.nom, async () => {
-      await taper(page, c.avant);
+      await page.selectOption('[data-algorithme]', c.algorithme ?? 'bibliotheque');
+      await page.click('#console');
+      await taper(page, c.avant, c.ecransAvant ?? 1);
       await taper(page, c.commande);
-      const faits = await page.evaluate(() => window.uens.pas());
+      // The program's steps, without the page's own disposition step, which no code makes.
+      const faits = (await page.evaluate(() => window.uens.pas())).filter((p) => p.champ !== 'disposition');
       assert.ok(faits.length > 0);
       faits.forEach((p, j) => verifierPile(p, `${c.nom}, step ${j + 1}`));
+      // Every node read through a pointer that the code names; the recycler's walks name none yet.
+      const lus = faits.filter((p) => (p.champ === 'lit' || p.champ === 'teste') && p.adresse &&
+        p.pile.at(-1).fichier !== 'ens_dch/src/recycleur.cpp');
+      assert.ok(lus.length > 0, `${c.nom}: no read`);
+      for (const p of lus) {
+        assert.ok(Object.values(p.variables).includes(p.adresse), `${c.nom}: a read through no pointer`);
+      }
+      // From the dialogue's step that runs the command and shows the screen
+      // after it, through the command or the screen, to the set's own code.
+      const etapes = faits.map((p) => `${p.pile[0].fonction} ${p.pile[0].fichier}`);
+      assert.deepEqual([...new Set(etapes)], ['etape dialogue/dialogue.cpp'], `${c.nom}: the outermost frame`);
+      const parties = faits.map((p) => p.pile[1]?.fonction);
+      assert.ok(parties.every((f) => f === 'commande' || f === 'aff_menu'), `${c.nom}: the command or the screen`);
       if (c.dehors) {
-        const dehors = faits.filter((p) => p.champ !== 'e').map((p) => p.pile[0].fonction);
-        assert.deepEqual([...new Set(dehors)], c.dehors, `${c.nom}: the outermost frames`);
+        const dehors = faits.filter((p) => p.champ !== 'e').map((p) => p.pile[2].fonction);
+        assert.deepEqual([...new Set(dehors)], c.dehors, `${c.nom}: the frames inside the dialogue's`);
       }
       // A line moved by one is caught.
       const faux = structuredClone(faits[0]);

@@ -17,7 +17,7 @@ const cas = [
   { nom: 'a member function defined at the margin', fichier: 'dialogue/dialogue.cpp',
     dans: '++seconds_lus_;', debut: 'void dialogue::lire_second(', fin: '}', defini: 'void dialogue::lire_second(' },
   { nom: 'a line deep in a switch', fichier: 'dialogue/dialogue.cpp',
-    dans: 'e_.remplacer(ensnouv());', debut: 'void dialogue::commande(', fin: '}', defini: 'void dialogue::commande(' },
+    dans: 'e_.remplacer(ensnouv())', debut: 'void dialogue::commande(', fin: '}', defini: 'void dialogue::commande(' },
 ];
 
 for (const c of cas) {

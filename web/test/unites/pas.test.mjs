@@ -59,7 +59,7 @@ test('the record keeps every step in order past its first room, and starts again
 test('the replay of b gives memory as it is after, step by step', () => {
   const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
   assert.equal(d.total, 9);
-  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N, pile: [] });
+  assert.deepEqual(d.pas()[1], { adresse: N, champ: 'prec', avant: 0, apres: N, pile: [], variables: {} });
   const fin = d.rejouer(d.total);
   for (const m of apresInsertion().noeuds) {
     assert.deepEqual(fin.noeuds.get(m.adr), { prec: m.prec, val: m.val, suiv: m.suiv }, `node ${m.val}`);
@@ -115,7 +115,20 @@ test('c: the node released fades where it stood, and is no longer drawn after', 
   assert.deepEqual(d.vue(5).fantomes, [{ i: 1, adr: B, val: 2, tete: false }]);
   assert.deepEqual(d.vue(5).noeuds.map((m) => m.i), [0, 2]);
   assert.deepEqual(d.vue(4).fantomes, []);
-  assert.equal(d.phrase(5, false), 'Pas 5 sur 5 : maillon 2 est libéré');
+  assert.equal(d.phrase(5, false), 'Pas 5 sur 6 : maillon 2 est libéré');
+  // Node 3 stands at the place after node 2's while the steps are shown, next to node 1 after them.
+  assert.deepEqual(d.pas().at(-1), { adresse: 0, champ: 'disposition', avant: 0, apres: 0, pile: [], variables: {} });
+  assert.equal(d.phrase(6, false), 'Pas 6 sur 6 : les maillons prennent leur place dans l\'ordre d\'affichage');
+  assert.deepEqual(d.vue(5).noeuds.map((m) => m.i), [0, 2], 'the step before it still draws them where they stood');
+  assert.equal(d.ecritures().total, 6, 'one disposition step with the writes alone');
+  assert.equal(d.groupes.at(-1).texte, 'nouvelle disposition');
+});
+
+test('no disposition step where every node stands after the command where the steps draw it', () => {
+  const d = new deroule(insertion(), { avant: avantInsertion(), apres: apresInsertion() });
+  assert.equal(d.pas().some((p) => p.champ === 'disposition'), false);
+  const court = new deroule(mots([A, 'lit', 2, 1]), { avant: anneau([A], [1]), apres: anneau([A], [1]) });
+  assert.equal(court.total, 1);
 });
 
 test('c of the head: the handle holds the node released until it changes', () => {
@@ -237,10 +250,11 @@ test('a node is named by the value it holds then, a new one told from an old one
   const apres = anneau([N], [9]);
   const d = new deroule(mots([N, 'libere'], [N, 'cree'], [N, 'prec', 0, N], [N, 'val', 0, 9], [N, 'suiv', 0, N],
     [0, 'e', A, N], [A, 'libere']), { avant, apres, ancienOperande: new Map([[N, 4]]) });
-  assert.equal(d.phrase(1, false), "Pas 1 sur 7 : maillon 4 de l'ancien second ensemble est libéré");
-  assert.equal(d.phrase(2, false), 'Pas 2 sur 7 : nouveau maillon 9 est créé, ses champs encore vides');
-  assert.equal(d.phrase(6, false), 'Pas 6 sur 7 : e ← nouveau maillon 9 (était ancien maillon 9)');
-  assert.equal(d.phrase(7, false), 'Pas 7 sur 7 : ancien maillon 9 est libéré');
+  assert.equal(d.phrase(1, false), "Pas 1 sur 8 : maillon 4 de l'ancien second ensemble est libéré");
+  assert.equal(d.phrase(2, false), 'Pas 2 sur 8 : nouveau maillon 9 est créé, ses champs encore vides');
+  assert.equal(d.phrase(6, false), 'Pas 6 sur 8 : e ← nouveau maillon 9 (était ancien maillon 9)');
+  assert.equal(d.phrase(7, false), 'Pas 7 sur 8 : ancien maillon 9 est libéré');
+  assert.equal(d.pas()[7].champ, 'disposition', 'the new ring, drawn apart, moves to its place');
 });
 
 test('a node of the second set that the command reads says so, and two old nodes of one value are not told apart', () => {
@@ -282,8 +296,8 @@ test('a node made and released by the command is said to be temporary, and so is
 function avecPiles(cadres, ...pas) {
   const j = new releve();
   cadres.forEach(([fonction, fichier], k) => j.nommer(k, fonction, fichier));
-  for (const [adresse, champ, avant, apres, pile = []] of pas) {
-    j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres, Uint32Array.from(pile));
+  for (const [adresse, champ, avant, apres, pile = [], variables = []] of pas) {
+    j.ajouter(adresse, CHAMPS.indexOf(champ), avant, apres, Uint32Array.from(pile), Uint32Array.from(variables));
   }
   return j;
 }
@@ -301,13 +315,26 @@ test('each step keeps its frames, outermost first, their names told once by numb
   const pas = d.pas();
   assert.deepEqual(pas[1], { adresse: B, champ: 'lit', avant: 1, apres: A, lu: 'suiv', valeur: A,
     pile: [{ fonction: 'supp', fichier: 'ens_dch/src/ens.cpp', ligne: 44 },
-      { fonction: 'chercher', fichier: 'ens_dch/src/anneau.h', ligne: 91 }] });
+      { fonction: 'chercher', fichier: 'ens_dch/src/anneau.h', ligne: 91 }], variables: {} });
   assert.deepEqual(pas[3].pile.map((f) => `${f.fonction}:${f.ligne}`), ['supp:48', 'delier:52', 'poser:17']);
   assert.equal(pas[3].lu, undefined);
   assert.equal(d.phrase(2, false), 'Pas 2 sur 4 : chercher lit maillon 2 : suiv = maillon 1');
   assert.equal(d.phrase(3, false), 'Pas 3 sur 4 : chercher lit maillon 1 : val = 1');
   assert.equal(d.lecture(3), true);
   assert.equal(d.lecture(4), false);
+});
+
+test('each step keeps the pointers it names, their names told once by number, drawn on the nodes drawn', () => {
+  const j = avecPiles(CADRES, [B, 'lit', 2, 2, [0, 44, 1, 90], [0, A, 1, B]], [A, 'lit', 2, 1, [0, 44], [1, A]],
+    [B, 'prec', A, B, [0, 48], [2, C]]);
+  ['s', 'n', 'r'].forEach((nom, k) => j.nommerVariable(k, nom));
+  const d = new deroule(j.prendre(), { avant: anneau([A, B], [1, 2]), apres: anneau([A, B], [1, 2]) });
+  assert.deepEqual(d.pas().map((p) => p.variables), [{ s: A, n: B }, { n: A }, { r: C }]);
+  assert.deepEqual(d.pas()[0].pile.map((f) => f.fonction), ['supp', 'chercher'], 'the frames before the pointers');
+  assert.deepEqual(d.vue(0).variables, []);
+  assert.deepEqual(d.vue(1).variables, [{ nom: 's', adr: A }, { nom: 'n', adr: B }]);
+  assert.deepEqual(d.vue(3).variables, [], 'a pointer to a node not drawn');
+  assert.deepEqual(d.ecritures().pas()[0].variables, { r: C }, 'the writes alone keep theirs');
 });
 
 test('a test in words, with the node its value comes from', () => {
