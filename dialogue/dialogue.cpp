@@ -102,7 +102,7 @@ void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(
   ENS_DCH_APPEL(lire_second(invite));
   ecrire(titre);
   ENS_DCH_APPEL(aff(second_.s, out_));
-  (e_.*prendre)(ENS_DCH_APPEL(operation(e_.tete(), second_.s)), second_.s);  // unio, inter or diff
+  (e_.*prendre)(ENS_DCH_APPEL(operation(e_.tete(), second_.s)), second_.s);  // unio, inter or diff, then remplacer
 }
 
 void dialogue::commande(int choix) {
@@ -155,7 +155,7 @@ void dialogue::commande(int choix) {
       e_.remplacer(ENS_DCH_APPEL(ref()));
       break;
     case 'j':
-      e_.completer(ENS_DCH_APPEL(algebre_.comp(e_.tete())));
+      e_.completer(ENS_DCH_APPEL(algebre_.comp(e_.tete())));  // comp, then remplacer
       break;
     case 'k': {
       ecrire("\nInformations sur l'ensemble courant :");
