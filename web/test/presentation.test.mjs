@@ -22,6 +22,23 @@ const total = (page) => page.evaluate(() => window.uens.pas().length);
 const plusPetiteValeur = (page) => page.$$eval('svg[data-anneau] .maillon[data-adresse] .val', (v) =>
   Math.min(...v.map((t) => parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a)));
 
+// Where elements stand in the window, by id.
+const boites = (page, ids) => page.evaluate((l) => Object.fromEntries(l.map((id) =>
+  [id, document.getElementById(id).getBoundingClientRect().toJSON()])), ids);
+
+test('at a desk, 1280 × 800, the drawing stands under the step controls, above the fixed footer', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 4 5 -1');
+  await taper(page, 'b\n9');
+  await taper(page, 'e\n2 7 -1');
+  await page.evaluate(() => window.uens.allerAuPas(3));
+  await image(page);
+  const b = await boites(page, ['pas', 'pas-phrase', 'cadre', 'etat']);
+  assert.ok(b.cadre.top >= b['pas-phrase'].bottom && b.cadre.top >= b.pas.bottom, JSON.stringify(b));
+  assert.ok(b.cadre.bottom <= b.etat.top, `the frame runs under the footer: ${JSON.stringify(b)}`);
+  await page.close();
+});
+
 test('presentation mode hides the terminal, draws the values at 24 px or more, and Escape leaves it', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n3 1 2 -1');
