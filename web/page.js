@@ -72,6 +72,7 @@ const arrivee = new rendezVous(ecrans, () => courante?.entree.enCours);
 const partageLong = document.getElementById('partage-long');
 const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
   document.querySelector('[data-comparaison-pas]'));
+ecrans.surEcran = (joint) => algorithmes.montrer(joint.comparaison ?? null);  // each screen's own counts
 
 // The terminal as wide as its box, 80 columns at most, and short enough that
 // its last line, where the prompt is, stays in the window.
@@ -230,9 +231,8 @@ async function demarrer(script, cible = {}) {
       uensOmises: garde((n) => pas.omettre(n)),
       uensEcran: garde(() => {
         const mots = pas.prendre();
-        if (vue()) ecrans.ecran(module, mots);
+        if (vue()) ecrans.ecran(module, mots, { comparaison: algorithmes.ecran(module, mots.length / 4) });
         if (vue()) arrivee.ecran();
-        if (vue()) algorithmes.ecran(module, mots.length / 4);
       }),
       uensFin: garde((statut) => {
         s.entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
