@@ -25,6 +25,7 @@ export class controlePas {
     this.adresses = false;
     this.minuterie = null;
     this.prevu = false;
+    this.verrou = false;  // while a video records the steps, which it alone moves
     this.surAffichage = [];  // called after each showing of the control
     const clic = (nom, action) => this.el[nom].addEventListener('click', action);
     clic('debut', () => this.allerEtArreter(0));
@@ -86,6 +87,7 @@ export class controlePas {
   }
 
   allerEtArreter(k) {
+    if (this.verrou) return;
     this.arreter();
     this.aller(k);
   }
@@ -97,6 +99,7 @@ export class controlePas {
   }
 
   jouer() {
+    if (this.verrou) return;
     clearInterval(this.minuterie);
     if (this.k >= this.total) this.aller(0);
     this.minuterie = setInterval(() => {
@@ -107,6 +110,12 @@ export class controlePas {
       this.aller(this.k + 1);
       if (this.k >= this.total) this.arreter();
     }, Number(this.el.vitesse.value));
+    this.afficher();
+  }
+
+  // Effects: the controls off while oui, for a recording of the steps.
+  verrouiller(oui) {
+    this.verrou = oui;
     this.afficher();
   }
 
@@ -130,12 +139,13 @@ export class controlePas {
   afficher() {
     const m = this.modele;
     const offert = Boolean(m?.offert && m.total);
+    const libre = offert && !this.verrou;
     this.el.boite.hidden = !m || m.premier;
-    const [avant, apres] = [offert && this.k > 0, offert && this.k < this.total];
-    activer([['debut', avant], ['groupePrecedent', avant], ['precedent', avant], ['lecture', offert],
+    const [avant, apres] = [libre && this.k > 0, libre && this.k < this.total];
+    activer([['debut', avant], ['groupePrecedent', avant], ['precedent', avant], ['lecture', libre],
       ['suivant', apres], ['groupeSuivant', apres], ['fin', apres]].map(([nom, oui]) => [this.el[nom], oui]));
-    this.el.vitesse.disabled = !offert;
-    this.el.lectures.disabled = !(m?.offert && this.source.total);  // with the reads, if the writes are none
+    this.el.vitesse.disabled = !libre;
+    this.el.lectures.disabled = !(m?.offert && this.source.total) || this.verrou;  // with the reads, if the writes are none
     this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
     this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
     this.el.phrase.textContent = this.phrase();

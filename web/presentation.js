@@ -65,6 +65,7 @@ export class presentation {
     }
     const action = TOUCHES[ev.key];
     if (!action || ev.target.matches?.('input[type="text"], textarea')) return;
+    if (this.ecrans.pas.verrou) return;  // a video records the steps
     ev.preventDefault();
     this[action]();
   }
