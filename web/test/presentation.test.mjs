@@ -83,6 +83,44 @@ test('in presentation mode the frame scrolls to the link just written on a large
   await page.close();
 });
 
+// The smallest size on the screen of the texts that each selector finds, shown.
+const tailles = (page, selecteurs) => page.evaluate((l) => Object.fromEntries(l.map((s) => [s,
+  Math.min(...[...document.querySelectorAll(s)].filter((e) => e.getClientRects().length)
+    .map((e) => parseFloat(getComputedStyle(e).fontSize) * (e.getScreenCTM?.().a ?? 1)))])), selecteurs);
+
+test('in presentation mode at 1280 × 800 the ring fills its frame, the texts read at 24 px, the code wraps', async () => {
+  const page = await ouvrir();
+  for (const l of ['a\n1 2 3 4 5 -1', 'b\n9', 'c\n3', 'e\n2 7 -1']) await taper(page, l);
+  await page.click('[data-presentation]');
+  await page.keyboard.press('Home');
+  for (let k = 0; k < 4; ++k) await page.keyboard.press('PageDown');
+  await image(page);
+  const b = await boites(page, ['cadre', 'anneau', 'code-source']);
+  assert.ok(b.cadre.bottom <= 800 && b.cadre.height >= b.anneau.height, `the ring is cut: ${JSON.stringify(b)}`);
+  const t = await tailles(page, ['#pas-phrase', '#pas-groupe', '#anneau .val']);
+  for (const [s, px] of Object.entries(t)) assert.ok(px >= 24, `${s} at ${px} px`);
+  const code = await tailles(page, ['#code-source li', '#code-appels li']);
+  for (const [s, px] of Object.entries(code)) assert.ok(px >= 18, `${s} at ${px} px`);
+  assert.ok(await page.$eval('#code-source', (c) => c.scrollWidth <= c.clientWidth), 'a line of code runs off the panel');
+  // The words over a write and a read, at a step of b that writes.
+  await page.keyboard.press('Escape');
+  await page.click('#console');
+  await taper(page, 'b\n8');
+  await page.click('[data-presentation]');
+  const n = await total(page);
+  const k = await page.evaluate(() => window.uens.pas().findIndex((p) => p.champ === 'suiv'));
+  await page.evaluate((j) => window.uens.allerAuPas(j + 1), k);
+  await image(page);
+  const mots = await tailles(page, ['#anneau .mot-ecrit']);
+  assert.ok(mots['#anneau .mot-ecrit'] >= 24, `${JSON.stringify(mots)} at step ${k + 1} of ${n}`);
+  const j = await page.evaluate(() => window.uens.pas().findIndex((p) => p.champ === 'lit'));
+  await page.evaluate((x) => window.uens.allerAuPas(x + 1), j);
+  await image(page);
+  const lus = await tailles(page, ['#anneau .mot-lu']);
+  assert.ok(lus['#anneau .mot-lu'] >= 24, JSON.stringify(lus));
+  await page.close();
+});
+
 // Each key, from a step, and the step it leads to: k is the step before,
 // n the steps of the screen.
 const touches = [
