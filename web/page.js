@@ -337,6 +337,16 @@ terminal.attachCustomKeyEventHandler((ev) => {
   }
   return false;
 });
+// Tab past the footer's last control goes on to the drawing's panel, which
+// stands before it in the page, rather than out of the page.
+const CONTROLES = 'button:not(:disabled), input:not(:disabled):not([type="file"]), select:not(:disabled), [tabindex="0"]';
+pied.addEventListener('keydown', (ev) => {
+  if (ev.key !== 'Tab' || ev.shiftKey || ev.ctrlKey || ev.altKey || ev.metaKey) return;
+  const vus = (racine) => [...racine.querySelectorAll(CONTROLES)].filter((c) => c.checkVisibility());
+  if (ev.target !== vus(pied).at(-1)) return;
+  ev.preventDefault();
+  vus(document.getElementById('dessin'))[0]?.focus();
+});
 relancer.addEventListener('click', () => {
   demarrer(null);
   terminal.focus();
