@@ -68,10 +68,18 @@ export class presentation {
       return;
     }
     const action = TOUCHES[ev.key];
-    if (!action || ev.target.matches?.('input[type="text"], textarea')) return;
+    if (!action || this.garde(ev)) return;
     if (this.ecrans.pas.verrou) return;  // a video records the steps
     ev.preventDefault();
     this[action]();
+  }
+
+  // Whether the element focused takes the key itself: a list or a text
+  // field all of them, a frame or the code the arrows, which scroll it; the
+  // clicker's PageUp and PageDown, and Home and End, step from those.
+  garde(ev) {
+    if (ev.target.matches?.('select, textarea, input:not([type="checkbox"])')) return true;
+    return ev.key.startsWith('Arrow') && Boolean(ev.target.matches?.('.cadre, [data-code]'));
   }
 
   // One step forward; past the last step of a command, the next screen's first.

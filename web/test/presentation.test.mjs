@@ -165,6 +165,32 @@ test('a clicker\'s keys move the step in presentation mode, and not while the te
   await page.close();
 });
 
+// Keys pressed in presentation mode with a control focused: those it takes
+// itself stay its own and leave the step; the clicker's step from a frame.
+const focalises = [
+  { nom: '→ in the ring\'s frame scrolls it', cible: '#cadre', touche: 'ArrowRight', avance: false },
+  { nom: '← in the code scrolls it', cible: '[data-code]', touche: 'ArrowLeft', avance: false },
+  { nom: 'PageDown in the ring\'s frame steps', cible: '#cadre', touche: 'PageDown', avance: true },
+  { nom: 'End in the algorithms\' list is the list\'s', cible: '[data-algorithme]', touche: 'End', avance: false },
+  { nom: 'PageDown in the speeds\' list is the list\'s', cible: '#pas-vitesse', touche: 'PageDown', avance: false },
+];
+
+test('in presentation mode a key that the focused control uses goes to it', async (t) => {
+  const page = await ouvrir();
+  await taper(page, 'i');
+  await taper(page, 'c\n1');
+  await page.click('[data-presentation]');
+  for (const c of focalises) {
+    await t.test(c.nom, async () => {
+      await page.evaluate(() => window.uens.allerAuPas(3));
+      await page.focus(c.cible);
+      await page.keyboard.press(c.touche);
+      assert.equal(await pasCourant(page), c.avance ? 4 : 3);
+    });
+  }
+  await page.close();
+});
+
 test('past a command\'s last step PageDown goes to the next screen\'s first step, and PageUp back', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n1 2 3 -1');
