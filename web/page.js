@@ -371,6 +371,14 @@ function lienDuPas(envoyes = courante ? courante.entree.tout() : new Uint8Array(
   ou.lectures = document.querySelector('[data-lectures]').checked;
   return lien(location.href.split('#')[0], envoyes, ou);
 }
+// A short word in the status line, which then says again what it said,
+// unless something else has been said since.
+const DUREE_CONFIRMATION = 5000;  // ms
+function confirmer(mot) {
+  const avant = message.textContent;
+  etat(mot);
+  setTimeout(() => message.textContent === mot && etat(avant), DUREE_CONFIRMATION);
+}
 partager.addEventListener('click', async () => {
   const envoyes = courante ? courante.entree.tout() : new Uint8Array();
   if (envoyes === null) {
@@ -394,8 +402,9 @@ partager.addEventListener('click', async () => {
   adresse.select();
   try {
     await navigator.clipboard.writeText(adresse.value);
+    confirmer('Lien copié.');
   } catch {
-    // The address stays selected in its field, to be copied by hand.
+    confirmer('Lien prêt, sélectionné dans son champ : copiez-le (Ctrl-C).');
   }
 });
 document.getElementById('enregistrer-session').addEventListener('click', () => {

@@ -314,6 +314,25 @@ test('the button copies the link to the step shown; a session too long for a lin
   await contexte.close();
 });
 
+test('the link is copied in presentation mode too, and the status line says so', async () => {
+  const contexte = await b.chrome.newContext({ ...VUE });
+  await contexte.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await contexte.newPage();
+  await page.goto(b.adresse);
+  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  await page.click('#console');
+  await taper(page, 'a\n1 2 -1');
+  await page.click('[data-presentation]');
+  await page.keyboard.press('Home');
+  assert.equal(await page.isVisible('#partager'), true);
+  await page.click('#partager');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => window.uens.lien()));
+  assert.match(await page.evaluate(() => window.uens.lien()), /&ecran=2&pas=0$/);
+  assert.equal(await page.textContent('#message'), 'Lien copié.');
+  assert.equal(await page.evaluate(() => window.uens.pasCourant()), 0);
+  await contexte.close();
+});
+
 test('the SVG of a step says which step it is and what it did', async () => {
   const contexte = await b.chrome.newContext({ ...VUE, acceptDownloads: true });
   const page = await contexte.newPage();
