@@ -102,6 +102,10 @@ export class controlePas {
     if (this.verrou) return;
     clearInterval(this.minuterie);
     if (this.k >= this.total) this.aller(0);
+    if (this.retenir?.()) {
+      this.afficher();  // a question waits here: the guessing game says so
+      return;
+    }
     this.minuterie = setInterval(() => {
       if (this.retenir?.()) {
         this.arreter();  // the guessing game asks before this write
