@@ -151,7 +151,7 @@ export class controlePas {
     this.el.vitesse.disabled = !libre;
     this.el.lectures.disabled = !(m?.offert && this.source.total) || this.verrou;  // with the reads, if the writes are none
     this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
-    this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
+    this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Jouer les pas';  // apart from the reads' box
     this.el.phrase.textContent = this.phrase();
     this.el.phrase.dataset.sorte = offert && m.lecture(this.k) ? 'lecture' : 'ecriture';
     const i = offert ? m.groupeDu(this.k) : -1;

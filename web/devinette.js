@@ -80,7 +80,7 @@ export class devinette {
     this.page.body.removeAttribute('data-devinette');
     // The steps played wait at the question shown, as they did when asked.
     this.el.attente.textContent = p && this.reprendre === this.pas.k
-      ? 'La lecture des pas attend votre réponse, puis reprend.' : '';
+      ? 'Les pas joués attendent votre réponse, puis reprennent.' : '';
     if (!p) {
       this.el.question.textContent = this.pas.modele?.offert && this.pas.total
         ? 'Pas de question à ce pas : avancez jusqu\'à une écriture.' : 'Pas de question : cette commande n\'a pas de pas.';

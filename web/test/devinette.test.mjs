@@ -129,7 +129,7 @@ test('the result names the step it answers; played at a question, the page says 
   await image(page);
   await image(page);
   assert.equal(await page.evaluate(() => window.uens.pasCourant()), q[0].k);
-  assert.match(await page.textContent('#devinette-attente'), /attend votre réponse/);
+  assert.match(await page.textContent('#devinette-attente'), /attendent votre réponse/);
   await page.selectOption('#pas-vitesse', '2000');
   await cliquer(page, q[0].adresse);
   assert.equal(await page.textContent('[data-devinette-resultat]'), 'juste');

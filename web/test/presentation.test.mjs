@@ -226,6 +226,20 @@ test('the speeds run from one step every 2 s to ten a second', async () => {
   await page.close();
 });
 
+test('the button that plays the steps shares no word with the box of the reads', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'b\n9');
+  const mots = (t) => new Set(t.toLowerCase().match(/\p{L}+/gu).map((m) => m.slice(0, 6)));
+  const boite = mots(await page.$eval('[data-lectures]', (c) => c.parentElement.textContent));
+  for (const fois of ['stopped', 'playing']) {
+    const bouton = mots(await page.textContent('#pas-lecture'));
+    assert.deepEqual([...bouton].filter((m) => boite.has(m)), [], `${fois}: ${[...bouton]} and ${[...boite]}`);
+    await page.click('#pas-lecture');
+  }
+  await page.close();
+});
+
 test('played at the slowest speed, the steps come one every 2 s by the clock', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n1 2 3 -1');
