@@ -36,10 +36,11 @@ export class choixAlgorithme {
     this.module?._uens_algorithme(VALEURS.indexOf(this.liste.value));
   }
 
-  // After each screen: pasRecus, the steps of its command.
+  // After each screen: pasRecus, the steps of its command. Returns: its
+  // comparison, kept with the screen for the history to show it again.
   ecran(module, pasRecus) {
     const pas = [module._uens_pas_algorithme(0), module._uens_pas_algorithme(1)];
-    this.montrer(comparaisonPas(module._uens_algorithme_execute(), pasRecus, pas));
+    return comparaisonPas(module._uens_algorithme_execute(), pasRecus, pas);
   }
 
   montrer(c) {

@@ -25,6 +25,7 @@ export class controlePas {
     this.adresses = false;
     this.minuterie = null;
     this.prevu = false;
+    this.verrou = false;  // while a video records the steps, which it alone moves
     this.surAffichage = [];  // called after each showing of the control
     const clic = (nom, action) => this.el[nom].addEventListener('click', action);
     clic('debut', () => this.allerEtArreter(0));
@@ -91,6 +92,7 @@ export class controlePas {
   }
 
   allerEtArreter(k) {
+    if (this.verrou) return;
     this.arreter();
     this.aller(k);
   }
@@ -102,8 +104,13 @@ export class controlePas {
   }
 
   jouer() {
+    if (this.verrou) return;
     clearInterval(this.minuterie);
     if (this.k >= this.total) this.aller(0);
+    if (this.retenir?.()) {
+      this.afficher();  // a question waits here: the guessing game says so
+      return;
+    }
     this.minuterie = setInterval(() => {
       if (this.retenir?.()) {
         this.arreter();  // the guessing game asks before this write
@@ -112,6 +119,12 @@ export class controlePas {
       this.aller(this.k + 1);
       if (this.k >= this.total) this.arreter();
     }, Number(this.el.vitesse.value));
+    this.afficher();
+  }
+
+  // Effects: the controls off while oui, for a recording of the steps.
+  verrouiller(oui) {
+    this.verrou = oui;
     this.afficher();
   }
 
@@ -135,14 +148,15 @@ export class controlePas {
   afficher() {
     const m = this.modele;
     const offert = Boolean(m?.offert && m.total);
+    const libre = offert && !this.verrou;
     this.el.boite.hidden = !m || m.premier;
-    const [avant, apres] = [offert && this.k > 0, offert && this.k < this.total];
-    activer([['debut', avant], ['groupePrecedent', avant], ['precedent', avant], ['lecture', offert],
+    const [avant, apres] = [libre && this.k > 0, libre && this.k < this.total];
+    activer([['debut', avant], ['groupePrecedent', avant], ['precedent', avant], ['lecture', libre],
       ['suivant', apres], ['groupeSuivant', apres], ['fin', apres]].map(([nom, oui]) => [this.el[nom], oui]));
-    this.el.vitesse.disabled = !offert;
-    this.el.lectures.disabled = !(m?.offert && this.source.total);  // with the reads, if the writes are none
+    this.el.vitesse.disabled = !libre;
+    this.el.lectures.disabled = !(m?.offert && this.source.total) || this.verrou;  // with the reads, if the writes are none
     this.el.lecture.setAttribute('aria-pressed', String(Boolean(this.minuterie)));
-    this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Lecture';
+    this.el.lecture.textContent = this.minuterie ? 'Pause' : 'Jouer les pas';  // apart from the reads' box
     this.el.phrase.textContent = this.phrase();
     this.el.phrase.dataset.sorte = offert && m.lecture(this.k) ? 'lecture' : 'ecriture';
     const i = offert ? m.groupeDu(this.k) : -1;

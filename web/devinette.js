@@ -17,7 +17,8 @@ export class devinette {
     const id = (nom) => page.getElementById(nom);
     this.el = { bouton: page.querySelector('[data-devinette]'), boite: id('jeu'), question: id('devinette-question'),
       choix: id('devinette-choix'), repondre: id('devinette-repondre'),
-      resultat: page.querySelector('[data-devinette-resultat]'), score: page.querySelector('[data-score]') };
+      resultat: page.querySelector('[data-devinette-resultat]'), score: page.querySelector('[data-score]'),
+      pour: id('devinette-pour'), attente: id('devinette-attente') };
     this.actif = false;
     this.source = null;  // the screen's steps that the score counts
     this.etapes = new WeakMap();  // each model's steps, as pas() gives them
@@ -37,7 +38,7 @@ export class devinette {
     this.el.bouton.setAttribute('aria-pressed', String(oui));
     this.el.boite.hidden = !oui;
     this.compter(0, 0);
-    this.el.resultat.textContent = '';
+    this.dire(null, '');
     this.source = this.pas.source;
     if (oui && this.pas.modele?.offert && this.pas.k === this.pas.total) this.pas.allerEtArreter(0);  // else where asked
     this.suivre();
@@ -71,12 +72,15 @@ export class devinette {
     if (this.pas.source !== this.source) {
       this.source = this.pas.source;
       this.compter(0, 0);
-      this.el.resultat.textContent = '';
+      this.dire(null, '');
       // Unless a step was asked for since the screen came.
       if (this.pas.modele?.offert && this.pas.k === this.pas.total) this.pas.aller(0);
     }
     const p = this.ecritureSuivante();
     this.page.body.removeAttribute('data-devinette');
+    // The steps played wait at the question shown, as they did when asked.
+    this.el.attente.textContent = p && this.reprendre === this.pas.k
+      ? 'Les pas joués attendent votre réponse, puis reprennent.' : '';
     if (!p) {
       this.el.question.textContent = this.pas.modele?.offert && this.pas.total
         ? 'Pas de question à ce pas : avancez jusqu\'à une écriture.' : 'Pas de question : cette commande n\'a pas de pas.';
@@ -112,13 +116,19 @@ export class devinette {
     const p = this.actif && this.ecritureSuivante();
     if (!p || !this.dessine(p.adresse)) return;
     const juste = adresse === p.adresse;
-    this.el.resultat.textContent = juste ? 'juste' : 'faux';
-    this.el.resultat.dataset.devinetteResultat = juste ? 'juste' : 'faux';
+    this.dire(`Réponse au pas ${this.pas.k + 1} (écriture du champ ${p.champ}) : `, juste ? 'juste' : 'faux');
     this.compter(this.justes + (juste ? 1 : 0), this.essais + 1);
     const reprendre = this.reprendre === this.pas.k;
     this.reprendre = null;
     this.pas.allerEtArreter(this.pas.k + 1);
     if (reprendre) this.pas.jouer();
+  }
+
+  // The last answer's result, and the step it answered (pour; null for none).
+  dire(pour, resultat) {
+    this.el.pour.textContent = pour ?? '';
+    this.el.resultat.textContent = resultat;
+    if (resultat) this.el.resultat.dataset.devinetteResultat = resultat;
   }
 
   compter(justes, essais) {

@@ -84,7 +84,17 @@ export function lignes(phrase, largeur) {
     if (faites.at(-1).length && (faites.at(-1) + mot).trimEnd().length > max) faites.push('');
     faites[faites.length - 1] += mot;
   }
-  return faites;
+  return sansMotSeul(faites, max);
+}
+
+// The rows with no last word alone on the last row: it takes the word
+// before it along, where both fit and that word does not stand alone either.
+function sansMotSeul(faites, max) {
+  const n = faites.length;
+  if (n < 2 || faites[n - 1].trimEnd().includes(' ')) return faites;
+  const avant = faites[n - 2].match(/(?<= )\S+ $/)?.[0];
+  if (!avant || (avant + faites[n - 1]).trimEnd().length > max) return faites;
+  return [...faites.slice(0, n - 2), faites[n - 2].slice(0, -avant.length), avant + faites[n - 1]];
 }
 
 // The sentence of the step shown, in a text of as many rows as it takes.

@@ -104,10 +104,12 @@ export class historique {
   }
 
   // Records the screen that the program has just written, with the steps of
-  // its command (the words of pas.js's releve), and shows it if the last one was showing.
-  ecran(module, mots = new Uint32Array(0)) {
+  // its command (the words of pas.js's releve) and what else the page keeps
+  // of it (joint), and shows it if the last one was showing.
+  ecran(module, mots = new Uint32Array(0), joint = {}) {
     const ecran = this.lecteur.ecran(module);
     ecran.pas = this.suivi.ecran(mots, ecran);
+    ecran.joint = joint;
     ecran.alleger();
     const suivre = this.indice === this.ecrans.length - 1;
     this.ecrans.push(ecran);
@@ -140,6 +142,7 @@ export class historique {
     activer([[this.el.precedent, k > 0], [this.el.suivant, !dernier], [this.el.dernier, !dernier]]);
     this.el.precedent.title = this.oublies && k === 0 ? `Les ${this.oublies} premiers écrans ne sont plus gardés.` : '';
     this.pas.montrer(this.ecrans[k].pas, this.adresses);  // its steps at once, for window.uens.pas()
+    this.surEcran?.(this.ecrans[k].joint);
     this.prevoir();
   }
 

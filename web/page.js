@@ -72,6 +72,7 @@ const arrivee = new rendezVous(ecrans, () => courante?.entree.enCours);
 const partageLong = document.getElementById('partage-long');
 const algorithmes = new choixAlgorithme(document.querySelector('[data-algorithme]'),
   document.querySelector('[data-comparaison-pas]'));
+ecrans.surEcran = (joint) => algorithmes.montrer(joint.comparaison ?? null);  // each screen's own counts
 
 // The terminal as wide as its box, 80 columns at most, and short enough that
 // its last line, where the prompt is, stays in the window.
@@ -232,9 +233,8 @@ async function demarrer(script, cible = {}) {
       uensOmises: garde((n) => pas.omettre(n)),
       uensEcran: garde(() => {
         const mots = pas.prendre();
-        if (vue()) ecrans.ecran(module, mots);
+        if (vue()) ecrans.ecran(module, mots, { comparaison: algorithmes.ecran(module, mots.length / 4) });
         if (vue()) arrivee.ecran();
-        if (vue()) algorithmes.ecran(module, mots.length / 4);
       }),
       uensFin: garde((statut) => {
         s.entree.arreter();  // what is typed from now on goes nowhere, as after a program's exit
@@ -339,6 +339,16 @@ terminal.attachCustomKeyEventHandler((ev) => {
   }
   return false;
 });
+// Tab past the footer's last control goes on to the drawing's panel, which
+// stands before it in the page, rather than out of the page.
+const CONTROLES = 'button:not(:disabled), input:not(:disabled):not([type="file"]), select:not(:disabled), [tabindex="0"]';
+pied.addEventListener('keydown', (ev) => {
+  if (ev.key !== 'Tab' || ev.shiftKey || ev.ctrlKey || ev.altKey || ev.metaKey) return;
+  const vus = (racine) => [...racine.querySelectorAll(CONTROLES)].filter((c) => c.checkVisibility());
+  if (ev.target !== vus(pied).at(-1)) return;
+  ev.preventDefault();
+  vus(document.getElementById('dessin'))[0]?.focus();
+});
 relancer.addEventListener('click', () => {
   demarrer(null);
   terminal.focus();
@@ -363,6 +373,14 @@ function lienDuPas(envoyes = courante ? courante.entree.tout() : new Uint8Array(
   ou.lectures = document.querySelector('[data-lectures]').checked;
   return lien(location.href.split('#')[0], envoyes, ou);
 }
+// A short word in the status line, which then says again what it said,
+// unless something else has been said since.
+const DUREE_CONFIRMATION = 5000;  // ms
+function confirmer(mot) {
+  const avant = message.textContent;
+  etat(mot);
+  setTimeout(() => message.textContent === mot && etat(avant), DUREE_CONFIRMATION);
+}
 partager.addEventListener('click', async () => {
   const envoyes = courante ? courante.entree.tout() : new Uint8Array();
   if (envoyes === null) {
@@ -386,8 +404,9 @@ partager.addEventListener('click', async () => {
   adresse.select();
   try {
     await navigator.clipboard.writeText(adresse.value);
+    confirmer('Lien copié.');
   } catch {
-    // The address stays selected in its field, to be copied by hand.
+    confirmer('Lien prêt, sélectionné dans son champ : copiez-le (Ctrl-C).');
   }
 });
 document.getElementById('enregistrer-session').addEventListener('click', () => {

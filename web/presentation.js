@@ -5,6 +5,7 @@
 
 const ECHELLE = 2;  // the nodes' values at 26 px, readable from the back of a room
 const MARGE_BAS = 12;  // under the frame, which fills the window's height
+const ETROIT = '(max-width: 700px)';  // a phone, where the step buttons stand under the frame
 
 // The keys a clicker sends, or a keyboard's, and where each goes.
 const TOUCHES = {
@@ -41,19 +42,22 @@ export class presentation {
     this.ecrans.echelle = oui ? ECHELLE : 1;
     this.ajuster();
     this.ecrans.prevoir();
-    this.bouton.focus();  // the terminal, hidden, cannot keep it
+    this.bouton.focus({ preventScroll: true });  // the terminal, hidden, cannot keep it
+    if (oui) window.scrollTo(0, 0);  // the sentence and the frame first
     if (!oui) this.quitter?.();
   }
 
   // The frame as tall as the window leaves it, so that the drawing and its
-  // sentence fill the screen and the frame scrolls to what each step wrote.
+  // sentence fill the screen and the frame scrolls to what each step wrote;
+  // on a phone the step buttons under it stay in the window too.
   ajuster() {
     if (!this.actif) {
       this.cadre.style.maxHeight = '';
       return;
     }
     const haut = this.cadre.getBoundingClientRect().top + window.scrollY;
-    this.cadre.style.maxHeight = `${Math.max(160, window.innerHeight - haut - MARGE_BAS)}px`;
+    const dessous = window.matchMedia(ETROIT).matches ? this.page.getElementById('pas').offsetHeight + MARGE_BAS : 0;
+    this.cadre.style.maxHeight = `${Math.max(160, window.innerHeight - haut - MARGE_BAS - dessous)}px`;
   }
 
   touche(ev) {
@@ -64,9 +68,18 @@ export class presentation {
       return;
     }
     const action = TOUCHES[ev.key];
-    if (!action || ev.target.matches?.('input[type="text"], textarea')) return;
+    if (!action || this.garde(ev)) return;
+    if (this.ecrans.pas.verrou) return;  // a video records the steps
     ev.preventDefault();
     this[action]();
+  }
+
+  // Whether the element focused takes the key itself: a list or a text
+  // field all of them, a frame or the code the arrows, which scroll it; the
+  // clicker's PageUp and PageDown, and Home and End, step from those.
+  garde(ev) {
+    if (ev.target.matches?.('select, textarea, input:not([type="checkbox"])')) return true;
+    return ev.key.startsWith('Arrow') && Boolean(ev.target.matches?.('.cadre, [data-code]'));
   }
 
   // One step forward; past the last step of a command, the next screen's first.

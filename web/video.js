@@ -68,6 +68,7 @@ export class video {
     const [k0, total, numero, source] = [pas.k, pas.total, this.ecrans.oublies + this.ecrans.indice + 1, pas.source];
     const delai = Math.max(DELAI_MIN, Number(this.vitesse.value));
     pas.arreter();
+    pas.verrouiller(true);
     let arrete = false;
     this.enCours = { arreter: () => { arrete = true; } };
     try {
@@ -117,6 +118,7 @@ export class video {
     } finally {
       this.enCours = null;
       this.bouton.textContent = 'Vidéo des pas (WebM)';
+      pas.verrouiller(false);
       if (pas.source === source) pas.aller(k0);
       this.etat();
     }

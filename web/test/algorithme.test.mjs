@@ -184,3 +184,24 @@ test('memory short for the algorithm that compares, its count is skipped and the
   await grand.close();
   serveur.close();
 });
+
+test('each screen of the history shows its own command\'s counts, and a screen of no such command none', async () => {
+  const page = await ouvrir('bibliotheque');
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'e\n4 5 -1');
+  await taper(page, 'b\n9');
+  await taper(page, 'f\n2 9 -1');
+  await taper(page, 'k');
+  // From the last screen back to the first: whether each says counts.
+  const attendus = [false, true, false, true, false];
+  const vus = [];
+  for (let k = attendus.length - 1; k >= 0; --k) {
+    await page.waitForFunction((n) => document.getElementById('ecran-numero').textContent.startsWith(`Écran ${n} `), k + 2);
+    const c = await comparaison(page);
+    vus.unshift(!c.cache);
+    if (!c.cache) assert.equal(compte(c.texte, 'bibliothèque'), await page.evaluate(() => window.uens.pas().length), `screen ${k + 2}`);
+    if (k > 0) await page.click('#ecran-precedent');
+  }
+  assert.deepEqual(vus, attendus);
+  await page.close();
+});

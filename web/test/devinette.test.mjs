@@ -116,6 +116,28 @@ test('played, the steps stop before each write until it is guessed', async () =>
   await page.close();
 });
 
+test('the result names the step it answers; played at a question, the page says it waits for the answer', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 -1');
+  await taper(page, 'b\n7');
+  const q = await questions(page);
+  await page.click('[data-devinette]');
+  await page.evaluate((k) => window.uens.allerAuPas(k), q[0].k);
+  await image(page);
+  assert.equal(await page.textContent('#devinette-attente'), '');
+  await page.click('#pas-lecture');
+  await image(page);
+  await image(page);
+  assert.equal(await page.evaluate(() => window.uens.pasCourant()), q[0].k);
+  assert.match(await page.textContent('#devinette-attente'), /attendent votre réponse/);
+  await page.selectOption('#pas-vitesse', '2000');
+  await cliquer(page, q[0].adresse);
+  assert.equal(await page.textContent('[data-devinette-resultat]'), 'juste');
+  assert.match(await page.textContent('#devinette-pour'), new RegExp(`^Réponse au pas ${q[0].k + 1} \\(`));
+  assert.ok(await page.evaluate(() => window.uens.pasCourant()) > q[0].k);
+  await page.close();
+});
+
 test('a click made at once after the step is shown is a guess too, and a node of another write is wrong', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n1 2 -1');

@@ -300,6 +300,26 @@ test('Escape leads out of the terminal to the buttons, and Tab walks them', asyn
   await page.close();
 });
 
+test('Tab from the footer goes on through the drawing\'s controls, in order, and back to the footer', async () => {
+  const page = await ouvrir();
+  await commande(page, 'a\n1 2 3 -1');
+  await commande(page, 'b\n9');
+  await page.evaluate(() => window.uens.allerAuPas(2));
+  await page.keyboard.press('Escape');
+  const boutons = await page.$$eval('#dessin button:not(:disabled), #dessin select:not(:disabled), #dessin input:not(:disabled), #dessin [tabindex="0"]',
+    (b) => b.filter((x) => x.checkVisibility()).map((x) => x.id || x.getAttribute('aria-label')));
+  const vus = [];
+  for (let i = 0; i < boutons.length + 2; ++i) {
+    await page.keyboard.press('Tab');
+    vus.push(await page.evaluate(() => {
+      const a = document.activeElement;
+      return a === document.body || a === null ? null : a.id || a.getAttribute('aria-label');
+    }));
+  }
+  assert.deepEqual(vus, ['partager', ...boutons, 'charger'], JSON.stringify(vus));
+  await page.close();
+});
+
 // A long script: a round of commands many times over, then q.
 const longScript = `${'i\nb\n7\nc\n7\nk\nd\n9\nh\n'.repeat(4000)}q\n`;
 

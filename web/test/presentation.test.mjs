@@ -22,6 +22,23 @@ const total = (page) => page.evaluate(() => window.uens.pas().length);
 const plusPetiteValeur = (page) => page.$$eval('svg[data-anneau] .maillon[data-adresse] .val', (v) =>
   Math.min(...v.map((t) => parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a)));
 
+// Where elements stand in the window, by id.
+const boites = (page, ids) => page.evaluate((l) => Object.fromEntries(l.map((id) =>
+  [id, document.getElementById(id).getBoundingClientRect().toJSON()])), ids);
+
+test('at a desk, 1280 × 800, the drawing stands under the step controls, above the fixed footer', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 4 5 -1');
+  await taper(page, 'b\n9');
+  await taper(page, 'e\n2 7 -1');
+  await page.evaluate(() => window.uens.allerAuPas(3));
+  await image(page);
+  const b = await boites(page, ['pas', 'pas-phrase', 'cadre', 'etat']);
+  assert.ok(b.cadre.top >= b['pas-phrase'].bottom && b.cadre.top >= b.pas.bottom, JSON.stringify(b));
+  assert.ok(b.cadre.bottom <= b.etat.top, `the frame runs under the footer: ${JSON.stringify(b)}`);
+  await page.close();
+});
+
 test('presentation mode hides the terminal, draws the values at 24 px or more, and Escape leaves it', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n3 1 2 -1');
@@ -63,6 +80,44 @@ test('in presentation mode the frame scrolls to the link just written on a large
     if (vu === null) continue;
     assert.ok(vu.e.bottom > vu.c.top && vu.e.top < vu.c.bottom, `step ${k}: ${JSON.stringify(vu)}`);
   }
+  await page.close();
+});
+
+// The smallest size on the screen of the texts that each selector finds, shown.
+const tailles = (page, selecteurs) => page.evaluate((l) => Object.fromEntries(l.map((s) => [s,
+  Math.min(...[...document.querySelectorAll(s)].filter((e) => e.getClientRects().length)
+    .map((e) => parseFloat(getComputedStyle(e).fontSize) * (e.getScreenCTM?.().a ?? 1)))])), selecteurs);
+
+test('in presentation mode at 1280 × 800 the ring fills its frame, the texts read at 24 px, the code wraps', async () => {
+  const page = await ouvrir();
+  for (const l of ['a\n1 2 3 4 5 -1', 'b\n9', 'c\n3', 'e\n2 7 -1']) await taper(page, l);
+  await page.click('[data-presentation]');
+  await page.keyboard.press('Home');
+  for (let k = 0; k < 4; ++k) await page.keyboard.press('PageDown');
+  await image(page);
+  const b = await boites(page, ['cadre', 'anneau', 'code-source']);
+  assert.ok(b.cadre.bottom <= 800 && b.cadre.height >= b.anneau.height, `the ring is cut: ${JSON.stringify(b)}`);
+  const t = await tailles(page, ['#pas-phrase', '#pas-groupe', '#anneau .val']);
+  for (const [s, px] of Object.entries(t)) assert.ok(px >= 24, `${s} at ${px} px`);
+  const code = await tailles(page, ['#code-source li', '#code-appels li']);
+  for (const [s, px] of Object.entries(code)) assert.ok(px >= 18, `${s} at ${px} px`);
+  assert.ok(await page.$eval('#code-source', (c) => c.scrollWidth <= c.clientWidth), 'a line of code runs off the panel');
+  // The words over a write and a read, at a step of b that writes.
+  await page.keyboard.press('Escape');
+  await page.click('#console');
+  await taper(page, 'b\n8');
+  await page.click('[data-presentation]');
+  const n = await total(page);
+  const k = await page.evaluate(() => window.uens.pas().findIndex((p) => p.champ === 'suiv'));
+  await page.evaluate((j) => window.uens.allerAuPas(j + 1), k);
+  await image(page);
+  const mots = await tailles(page, ['#anneau .mot-ecrit']);
+  assert.ok(mots['#anneau .mot-ecrit'] >= 24, `${JSON.stringify(mots)} at step ${k + 1} of ${n}`);
+  const j = await page.evaluate(() => window.uens.pas().findIndex((p) => p.champ === 'lit'));
+  await page.evaluate((x) => window.uens.allerAuPas(x + 1), j);
+  await image(page);
+  const lus = await tailles(page, ['#anneau .mot-lu']);
+  assert.ok(lus['#anneau .mot-lu'] >= 24, JSON.stringify(lus));
   await page.close();
 });
 
@@ -110,6 +165,32 @@ test('a clicker\'s keys move the step in presentation mode, and not while the te
   await page.close();
 });
 
+// Keys pressed in presentation mode with a control focused: those it takes
+// itself stay its own and leave the step; the clicker's step from a frame.
+const focalises = [
+  { nom: '→ in the ring\'s frame scrolls it', cible: '#cadre', touche: 'ArrowRight', avance: false },
+  { nom: '← in the code scrolls it', cible: '[data-code]', touche: 'ArrowLeft', avance: false },
+  { nom: 'PageDown in the ring\'s frame steps', cible: '#cadre', touche: 'PageDown', avance: true },
+  { nom: 'End in the algorithms\' list is the list\'s', cible: '[data-algorithme]', touche: 'End', avance: false },
+  { nom: 'PageDown in the speeds\' list is the list\'s', cible: '#pas-vitesse', touche: 'PageDown', avance: false },
+];
+
+test('in presentation mode a key that the focused control uses goes to it', async (t) => {
+  const page = await ouvrir();
+  await taper(page, 'i');
+  await taper(page, 'c\n1');
+  await page.click('[data-presentation]');
+  for (const c of focalises) {
+    await t.test(c.nom, async () => {
+      await page.evaluate(() => window.uens.allerAuPas(3));
+      await page.focus(c.cible);
+      await page.keyboard.press(c.touche);
+      assert.equal(await pasCourant(page), c.avance ? 4 : 3);
+    });
+  }
+  await page.close();
+});
+
 test('past a command\'s last step PageDown goes to the next screen\'s first step, and PageUp back', async () => {
   const page = await ouvrir();
   await taper(page, 'a\n1 2 3 -1');
@@ -142,6 +223,20 @@ test('the speeds run from one step every 2 s to ten a second', async () => {
   assert.equal(Math.max(...delais), 2000);
   assert.equal(Math.min(...delais), 100);
   assert.deepEqual(vitesses.find(([d]) => d === 2000)[1], '1 pas toutes les 2 secondes');
+  await page.close();
+});
+
+test('the button that plays the steps shares no word with the box of the reads', async () => {
+  const page = await ouvrir();
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'b\n9');
+  const mots = (t) => new Set(t.toLowerCase().match(/\p{L}+/gu).map((m) => m.slice(0, 6)));
+  const boite = mots(await page.$eval('[data-lectures]', (c) => c.parentElement.textContent));
+  for (const fois of ['stopped', 'playing']) {
+    const bouton = mots(await page.textContent('#pas-lecture'));
+    assert.deepEqual([...bouton].filter((m) => boite.has(m)), [], `${fois}: ${[...bouton]} and ${[...boite]}`);
+    await page.click('#pas-lecture');
+  }
   await page.close();
 });
 
@@ -230,6 +325,25 @@ test('the button copies the link to the step shown; a session too long for a lin
   const octets = fs.readFileSync(await fichier.path());
   assert.equal(octets.length, 'a\n1 2 -1\n'.length + `a\n${'1 '.repeat(800000)}-1\n`.length);
   assert.ok(octets.toString('latin1').startsWith('a\n1 2 -1\na\n1 1 '));
+  await contexte.close();
+});
+
+test('the link is copied in presentation mode too, and the status line says so', async () => {
+  const contexte = await b.chrome.newContext({ ...VUE });
+  await contexte.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await contexte.newPage();
+  await page.goto(b.adresse);
+  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  await page.click('#console');
+  await taper(page, 'a\n1 2 -1');
+  await page.click('[data-presentation]');
+  await page.keyboard.press('Home');
+  assert.equal(await page.isVisible('#partager'), true);
+  await page.click('#partager');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => window.uens.lien()));
+  assert.match(await page.evaluate(() => window.uens.lien()), /&ecran=2&pas=0$/);
+  assert.equal(await page.textContent('#message'), 'Lien copié.');
+  assert.equal(await page.evaluate(() => window.uens.pasCourant()), 0);
   await contexte.close();
 });
 

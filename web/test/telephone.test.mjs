@@ -47,3 +47,30 @@ test('at 400 × 800 the drawing of each command comes into view, uncovered, the 
   assert.notEqual(pied, 'sticky');
   await page.close();
 });
+
+// Where an element stands, by id.
+const boite = (page, id) => page.$eval(`#${id}`, (e) => e.getBoundingClientRect().toJSON());
+
+test('presenting at 400 × 800, the step sentence, the frame and the step buttons stay in the window together', async (t) => {
+  const page = await ouvrir(b, { viewport: { width: 400, height: 800 } });
+  for (const l of ['a\n1 2 3 4 5 -1', 'b\n9', 'c\n3', 'e\n2 7 -1']) await taper(page, l);
+  await page.click('[data-presentation]');
+  await page.keyboard.press('Home');
+  for (let k = 1; k <= 3; ++k) {
+    await t.test(`after Pas ▶ ${k} times`, async () => {
+      await page.click('#pas-suivant');
+      await page.evaluate(() => new Promise((r) => {
+        requestAnimationFrame(() => requestAnimationFrame(r));
+      }));
+      assert.equal(await page.evaluate(() => window.uens.pasCourant()), k);
+      const vus = { phrase: await boite(page, 'pas-phrase'), cadre: await boite(page, 'cadre'),
+        suivant: await boite(page, 'pas-suivant'), precedent: await boite(page, 'pas-precedent') };
+      for (const [nom, r] of Object.entries(vus)) {
+        assert.ok(r.top >= 0 && r.bottom <= 800 && r.left >= 0 && r.right <= 400, `${nom}: ${JSON.stringify(vus)}`);
+      }
+      assert.ok(vus.cadre.height >= 200, JSON.stringify(vus));
+      assert.match(await page.textContent('#pas-phrase'), new RegExp(`^Pas ${k} sur `));
+    });
+  }
+  await page.close();
+});

@@ -58,3 +58,26 @@ test('one press saves the steps as a WebM video whose duration the browser reads
   assert.equal(await page.textContent('[data-animation]'), 'Vidéo des pas (WebM)');
   await contexte.close();
 });
+
+test('while the video records, the step controls are off; stopped, they come back', async () => {
+  const contexte = await b.chrome.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+  const page = await contexte.newPage();
+  await page.goto(b.adresse);
+  await pret(page);
+  await page.click('#console');
+  await taper(page, 'a\n1 2 3 -1');
+  await taper(page, 'b\n9');
+  await page.evaluate(() => window.uens.allerAuPas(2));
+  await page.selectOption('#pas-vitesse', '2000');
+  const commandes = ['#pas-debut', '#pas-precedent', '#pas-lecture', '#pas-suivant', '#pas-fin', '#pas-vitesse', '[data-lectures]'];
+  const eteintes = () => page.evaluate((l) => l.filter((s) => document.querySelector(s).disabled), commandes);
+  await page.click('[data-animation]');
+  await page.waitForFunction(() => /^Arrêter la vidéo \(pas 1 /.test(document.querySelector('[data-animation]').textContent));
+  assert.deepEqual(await eteintes(), commandes);
+  const [fichier] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }), page.click('[data-animation]')]);
+  assert.ok(fs.statSync(await fichier.path()).size > 0);
+  await image(page);
+  assert.equal(await page.evaluate(() => window.uens.pasCourant()), 2);
+  assert.deepEqual(await eteintes(), []);
+  await contexte.close();
+});

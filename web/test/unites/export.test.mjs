@@ -14,6 +14,10 @@ const phrases = [
   { nom: 'a word longer than the width, alone on its row', largeur: 150, rangs: 3,
     phrase: 'Pas 1 sur 2 : uens_algorithme_execute_longuement lit maillon 3.' },
   { nom: 'the empty sentence', phrase: '', largeur: 300, rangs: 1 },
+  { nom: 'a last word that would stand alone takes the one before it along', largeur: 600, rangs: 2,
+    phrase: 'Pas 4 sur 116 : maillon 2 du second ensemble, val ← 2 (était vide) ; e ← maillon 5.' },
+  { nom: 'the same on four rows', largeur: 200, rangs: 4,
+    phrase: 'Pas 4 sur 116 : maillon 2 du second ensemble, val ← 2 (était vide) ; e ← maillon 5.' },
 ];
 
 for (const c of phrases) {
@@ -27,5 +31,7 @@ for (const c of phrases) {
       assert.ok(rang.trimEnd().length <= max || mots.length === 1, `${JSON.stringify(rang)} is wider than ${max}`);
     }
     for (let i = 1; i < r.length; ++i) assert.ok(r[i - 1].endsWith(' '), `row ${i} cut inside a word`);
+    const seul = r.length > 1 && !r.at(-1).trim().includes(' ') && r.at(-2).trim().includes(' ');
+    assert.ok(!seul || c.phrase.split(' ').some((m) => m.length > max), `a last word alone: ${JSON.stringify(r)}`);
   });
 }
