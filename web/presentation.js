@@ -24,9 +24,9 @@ export class presentation {
     this.cadre = page.getElementById('cadre');
     this.bouton.addEventListener('click', () => this.basculer(!this.actif));
     page.addEventListener('keydown', (ev) => this.touche(ev));
-    window.addEventListener('resize', () => this.actif && this.ajuster());
+    window.addEventListener('resize', () => this.ajuster());
     // What stands above the frame may grow or shrink with each step.
-    ecrans.pas.surAffichage.push(() => this.actif && this.ajuster());
+    ecrans.pas.surAffichage.push(() => this.ajuster());
   }
 
   get actif() {
@@ -49,15 +49,27 @@ export class presentation {
 
   // The frame as tall as the window leaves it, so that the drawing and its
   // sentence fill the screen and the frame scrolls to what each step wrote;
-  // on a phone the step buttons under it stay in the window too.
+  // on a phone the step buttons under it stay in the window too. At a desk
+  // the frame ends above the footer that stays in the window, at most as tall as its style says.
   ajuster() {
     if (!this.actif) {
-      this.cadre.style.maxHeight = '';
+      this.ajusterAuBureau();
       return;
     }
     const haut = this.cadre.getBoundingClientRect().top + window.scrollY;
     const dessous = window.matchMedia(ETROIT).matches ? this.page.getElementById('pas').offsetHeight + MARGE_BAS : 0;
     this.cadre.style.maxHeight = `${Math.max(160, window.innerHeight - haut - MARGE_BAS - dessous)}px`;
+  }
+
+  ajusterAuBureau() {
+    const pied = this.page.getElementById('etat');
+    if (window.matchMedia(ETROIT).matches || !pied || getComputedStyle(pied).position === 'static') {
+      this.cadre.style.maxHeight = '';
+      return;
+    }
+    const haut = this.cadre.getBoundingClientRect().top + window.scrollY;
+    const reste = window.innerHeight - haut - pied.offsetHeight - MARGE_BAS;
+    this.cadre.style.maxHeight = `min(30em, ${Math.max(160, reste)}px)`;
   }
 
   touche(ev) {

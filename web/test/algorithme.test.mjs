@@ -199,7 +199,9 @@ test('each screen of the history shows its own command\'s counts, and a screen o
     await page.waitForFunction((n) => document.getElementById('ecran-numero').textContent.startsWith(`Écran ${n} `), k + 2);
     const c = await comparaison(page);
     vus.unshift(!c.cache);
-    if (!c.cache) assert.equal(compte(c.texte, 'bibliothèque'), await page.evaluate(() => window.uens.pas().length), `screen ${k + 2}`);
+    // The page's own closing re-layout is no step of the algorithm.
+    const faits = await page.evaluate(() => window.uens.pas().filter((p) => p.champ !== 'disposition').length);
+    if (!c.cache) assert.equal(compte(c.texte, 'bibliothèque'), faits, `screen ${k + 2}`);
     if (k > 0) await page.click('#ecran-precedent');
   }
   assert.deepEqual(vus, attendus);

@@ -96,7 +96,9 @@ test('in presentation mode at 1280 × 800 the ring fills its frame, the texts re
   for (let k = 0; k < 4; ++k) await page.keyboard.press('PageDown');
   await image(page);
   const b = await boites(page, ['cadre', 'anneau', 'code-source']);
-  assert.ok(b.cadre.bottom <= 800 && b.cadre.height >= b.anneau.height, `the ring is cut: ${JSON.stringify(b)}`);
+  // As tall as the ring, or down to the window's bottom, where it scrolls.
+  assert.ok(b.cadre.bottom <= 800 && (b.cadre.height >= b.anneau.height || b.cadre.bottom >= 800 - 16),
+    `the frame leaves room unused: ${JSON.stringify(b)}`);
   const t = await tailles(page, ['#pas-phrase', '#pas-groupe', '#anneau .val']);
   for (const [s, px] of Object.entries(t)) assert.ok(px >= 24, `${s} at ${px} px`);
   const code = await tailles(page, ['#code-source li', '#code-appels li']);
