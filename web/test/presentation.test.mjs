@@ -95,7 +95,10 @@ test('in presentation mode at 1280 × 800 the ring fills its frame, the texts re
   await page.keyboard.press('Home');
   for (let k = 0; k < 4; ++k) await page.keyboard.press('PageDown');
   await image(page);
-  const b = await boites(page, ['cadre', 'anneau', 'code-source']);
+  const b = await boites(page, ['cadre', 'anneau', 'code-source', 'figure-operande']);
+  // The second set that these steps read, in the window with the frame.
+  const o = b['figure-operande'];
+  assert.ok(o.height > 0 && o.top >= 0 && o.bottom <= b.cadre.top, `the second set out of view: ${JSON.stringify(b)}`);
   // As tall as the ring, or down to the window's bottom, where it scrolls.
   assert.ok(b.cadre.bottom <= 800 && (b.cadre.height >= b.anneau.height || b.cadre.bottom >= 800 - 16),
     `the frame leaves room unused: ${JSON.stringify(b)}`);
