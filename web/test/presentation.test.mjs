@@ -299,12 +299,19 @@ test('a link to a step opens a new page at the same screen and step, the reads h
   await page.close();
 });
 
-test('the button copies the link to the step shown; a session too long for a link is offered as a script', async () => {
-  const contexte = await b.chrome.newContext({ ...VUE, acceptDownloads: true });
+// A page of its own context, allowed to write and read the clipboard, the
+// program's first menu shown.
+async function ouvrirAvecPressePapiers(options = {}) {
+  const contexte = await b.chrome.newContext({ ...VUE, ...options });
   await contexte.grantPermissions(['clipboard-read', 'clipboard-write']);
   const page = await contexte.newPage();
   await page.goto(b.adresse);
   await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  return { contexte, page };
+}
+
+test('the button copies the link to the step shown; a session too long for a link is offered as a script', async () => {
+  const { contexte, page } = await ouvrirAvecPressePapiers({ acceptDownloads: true });
   await page.click('#console');
   await taper(page, 'a\n1 2 -1');
   await page.evaluate(() => window.uens.allerAuPas(1));
@@ -334,11 +341,7 @@ test('the button copies the link to the step shown; a session too long for a lin
 });
 
 test('the link is copied in presentation mode too, and the status line says so', async () => {
-  const contexte = await b.chrome.newContext({ ...VUE });
-  await contexte.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const page = await contexte.newPage();
-  await page.goto(b.adresse);
-  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
+  const { contexte, page } = await ouvrirAvecPressePapiers();
   await page.click('#console');
   await taper(page, 'a\n1 2 -1');
   await page.click('[data-presentation]');
