@@ -96,13 +96,18 @@ void dialogue::lire_second(const char* invite) {
   ++seconds_lus_;
 }
 
+template <class Prendre>
 void dialogue::combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*),
-                        void (ensemble_courant::*prendre)(ens, const maillon*)) {
+                        ensemble_courant::sur_place sur_place, Prendre prendre) {
   ENS_DCH_CADRE(combiner);
   ENS_DCH_APPEL(lire_second(invite));
   ecrire(titre);
   ENS_DCH_APPEL(aff(second_.s, out_));
-  (e_.*prendre)(ENS_DCH_APPEL(operation(e_.tete(), second_.s)), second_.s);  // unio, inter or diff, then remplacer
+  if (sur_place != nullptr) {
+    prendre(sur_place, second_.s);
+  } else {
+    prendre(ENS_DCH_APPEL(operation(e_.tete(), second_.s)), second_.s);  // unio, inter or diff, then remplacer
+  }
 }
 
 void dialogue::commande(int choix) {
@@ -134,18 +139,22 @@ void dialogue::commande(int choix) {
     }
     case 'e': {
       const char* invite = "\nSecond ensemble pour l'union : ";
-      ENS_DCH_APPEL(combiner(invite, "Union de l'ensemble courant avec :\n", algebre_.unio, &ensemble_courant::unir));
+      const char* titre = "Union de l'ensemble courant avec :\n";
+      ENS_DCH_APPEL(combiner(invite, titre, algebre_.unio, algebre_.unio_sur,
+                             [this](auto r, const maillon* b) { e_.unir(r, b); }));
       break;
     }
     case 'f': {
       const char* invite = "\nSecond ensemble pour l'intersection : ";
       const char* titre = "Intersection de l'ensemble courant avec :\n";
-      ENS_DCH_APPEL(combiner(invite, titre, algebre_.inter, &ensemble_courant::intersecter));
+      ENS_DCH_APPEL(combiner(invite, titre, algebre_.inter, algebre_.inter_sur,
+                             [this](auto r, const maillon* b) { e_.intersecter(r, b); }));
       break;
     }
     case 'g': {
       const char* titre = "Difference de l'ensemble courant avec :\n";
-      ENS_DCH_APPEL(combiner("\nEnsemble a soustraire : ", titre, algebre_.diff, &ensemble_courant::soustraire));
+      ENS_DCH_APPEL(combiner("\nEnsemble a soustraire : ", titre, algebre_.diff, algebre_.diff_sur,
+                             [this](auto r, const maillon* b) { e_.soustraire(r, b); }));
       break;
     }
     case 'h':

@@ -16,10 +16,16 @@ struct algebre {
   ens (*inter)(const maillon*, const maillon*);
   ens (*diff)(const maillon*, const maillon*);
   ens (*comp)(const maillon*);
+  // The first three made of the current set's own nodes, as unio_sur and
+  // the others are, which e, f and g then take instead; null for a front
+  // end that shows the copies that the ones above make.
+  ensemble_courant::sur_place unio_sur = nullptr;
+  ensemble_courant::sur_place inter_sur = nullptr;
+  ensemble_courant::sur_place diff_sur = nullptr;
 };
 
 // The library's own: what the console program runs.
-inline constexpr algebre algebre_bibliotheque{::unio, ::inter, ::diff, ::comp};
+inline constexpr algebre algebre_bibliotheque{::unio, ::inter, ::diff, ::comp, ::unio_sur, ::inter_sur, ::diff_sur};
 
 class dialogue {
  public:
@@ -49,10 +55,11 @@ class dialogue {
   // Effects: reads a second set, which replaces the one kept.
   void lire_second(const char* invite);
   // Effects: reads a second set, echoes it under titre, and makes the
-  // result of operation on the current set and it the current set, which
-  // prendre takes with its text.
+  // result of operation, or of sur_place when there is one, on the current
+  // set and it the current set, which prendre takes with its text.
+  template <class Prendre>
   void combiner(const char* invite, const char* titre, ens (*operation)(const maillon*, const maillon*),
-                void (ensemble_courant::*prendre)(ens, const maillon*));
+                ensemble_courant::sur_place sur_place, Prendre prendre);
   void ecrire(std::string_view texte);
   void ecrire_nombre(std::uint16_t n);
   void ecrire_verite(const char* message, bool v);

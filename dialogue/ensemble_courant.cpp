@@ -132,6 +132,22 @@ template <class F>
 void ensemble_courant::prendre(ens r, F deriver) {
   const bool connu = a_jour_ && derive_;
   remplacer(r);
+  deriver_si(connu, deriver);
+}
+
+template <class F>
+void ensemble_courant::prendre(sur_place operation, const maillon* b, F deriver) {
+  const bool connu = a_jour_ && derive_;
+  const ens avant = e_.s;
+  e_.s = operation(e_.s, b);
+  tracer_courant(avant, e_.s);
+  a_jour_ = false;
+  noeuds_.reset();
+  deriver_si(connu, deriver);
+}
+
+template <class F>
+void ensemble_courant::deriver_si(bool connu, F deriver) {
 #ifdef ENS_DCH_TRACE
   // The derivation left out, and the reference set's texts with it: the
   // page's memory is sized to the byte.
@@ -155,14 +171,15 @@ void ensemble_courant::demarquer(const std::vector<std::uint16_t>& b) noexcept {
 }
 
 // unio copies the set, shown then in the reverse order, and adds b's values
-// that it lacks after it: the nodes that r's walk forward meets before the
-// copy's head, the set's first value shown.
-void ensemble_courant::unir(ens r, const maillon* b) {
-  prendre(r, [this, r, b] {
+// that it lacks after it: the nodes that the new ring's walk forward meets
+// before the copy's head, the set's first value shown.
+auto ensemble_courant::derivation_union(const maillon* b) {
+  return [this, b] {
     en_avant(b, autres_);
     const std::vector<std::uint16_t>& a = textes_.valeurs();
     const std::size_t borne = autres_.size();
     autres_.clear();
+    const ens r = e_.s;
     if (r != nullptr) {
       const maillon* m = r;
       do {
@@ -175,26 +192,40 @@ void ensemble_courant::unir(ens r, const maillon* b) {
     std::reverse(autres_.begin(), autres_.end());  // in the order inserted
     textes_bis_.unir(textes_.vue(), autres_);
     return true;
-  });
+  };
 }
 
 // inter inserts the values of the set that b holds.
-void ensemble_courant::intersecter(ens r, const maillon* b) {
-  prendre(r, [this, b] {
+auto ensemble_courant::derivation_intersection(const maillon* b) {
+  return [this, b] {
     en_avant(b, autres_);
     marquer(autres_);
     textes_bis_.intersecter(textes_.vue(), marques_);
     demarquer(autres_);
     return true;
-  });
+  };
 }
 
-void ensemble_courant::soustraire(ens r, const maillon* b) {
-  prendre(r, [this, b] {
+auto ensemble_courant::derivation_difference(const maillon* b) {
+  return [this, b] {
     en_avant(b, autres_);
     deriver_difference(textes_.vue(), autres_);
     return true;
-  });
+  };
+}
+
+void ensemble_courant::unir(ens r, const maillon* b) { prendre(r, derivation_union(b)); }
+void ensemble_courant::intersecter(ens r, const maillon* b) { prendre(r, derivation_intersection(b)); }
+void ensemble_courant::soustraire(ens r, const maillon* b) { prendre(r, derivation_difference(b)); }
+
+void ensemble_courant::unir(sur_place operation, const maillon* b) { prendre(operation, b, derivation_union(b)); }
+
+void ensemble_courant::intersecter(sur_place operation, const maillon* b) {
+  prendre(operation, b, derivation_intersection(b));
+}
+
+void ensemble_courant::soustraire(sur_place operation, const maillon* b) {
+  prendre(operation, b, derivation_difference(b));
 }
 
 // comp is diff of the reference set by the set, whose forward order is the

@@ -50,6 +50,15 @@ class ensemble_courant {
   void soustraire(ens r, const maillon* b);
   void completer(ens r);
 
+  // An operation that makes its result of the set's own ring, as unio_sur,
+  // inter_sur and diff_sur do.
+  using sur_place = ens (*)(ens, const maillon*);
+  // Effects: the set becomes operation(set, b), with its text as above.
+  // Throws: std::bad_alloc, the set unchanged, or as above.
+  void unir(sur_place operation, const maillon* b);
+  void intersecter(sur_place operation, const maillon* b);
+  void soustraire(sur_place operation, const maillon* b);
+
   // Returns: what card gives of the set.
   std::uint16_t cardinal() noexcept;
   // Returns: what aff writes of the set. Throws: std::bad_alloc.
@@ -69,10 +78,20 @@ class ensemble_courant {
     std::string& texte_;
   };
 
-  // Effects: the set becomes r; when the text was known, deriver makes the
-  // new one into textes_bis_, which then takes its place.
+  // Effects: the set becomes r, or what operation makes of it and b; when
+  // the text was known, deriver makes the new one into textes_bis_, which
+  // then takes its place.
   template <class F>
   void prendre(ens r, F deriver);
+  template <class F>
+  void prendre(sur_place operation, const maillon* b, F deriver);
+  // Effects: as prendre, once the set is the new one.
+  template <class F>
+  void deriver_si(bool connu, F deriver);
+  // Returns: what makes the text after unio, inter or diff of the set and b.
+  auto derivation_union(const maillon* b);
+  auto derivation_intersection(const maillon* b);
+  auto derivation_difference(const maillon* b);
   // Effects: into textes_bis_, what diff gives of a and of the values of b
   // in forward order.
   void deriver_difference(const vue_textes& a, const std::vector<std::uint16_t>& b);

@@ -187,6 +187,48 @@ INSTANTIATE_TEST_SUITE_P(Cas, ApresUnArret,
 
 namespace {
 
+// Returns: a new ring with s's values in the same forward order from the
+// same head's value.
+ens dupliquer(const maillon* s) {
+  const ens_dch::affichage v(s);
+  return construire({v.begin(), v.end()});
+}
+
+// The operations made of a's own nodes against those that copy it, on a
+// copy of a: the same values in forward order from the same head, b
+// untouched; then with b a itself, and a node of a's ring past its head.
+void comparer_sur_place(const maillon* a, const maillon* b) {
+  struct operation {
+    const char* nom;
+    ens (*sur_place)(ens, const maillon*);
+    ens (*copie)(const maillon*, const maillon*);
+  };
+  const std::array<operation, 3> operations{{
+      {"unio_sur", unio_sur, unio},
+      {"inter_sur", inter_sur, inter},
+      {"diff_sur", diff_sur, diff},
+  }};
+  const std::vector<std::uint16_t> b_avant = avant(b);
+  for (const operation& o : operations) {
+    garde c(dupliquer(a));
+    ASSERT_EQ(avant(c.s), avant(a));
+    const garde attendu(o.copie(a, b));
+    c.s = o.sur_place(c.s, b);
+    EXPECT_TRUE(valide(c.s)) << o.nom;
+    EXPECT_EQ(avant(c.s), avant(attendu.s)) << o.nom;
+    EXPECT_EQ(avant(b), b_avant) << o.nom;
+
+    for (const bool tete : {true, false}) {
+      garde soi(dupliquer(a));
+      if (soi.s == nullptr) continue;
+      const garde sur_soi(o.copie(a, tete ? a : a->suiv));
+      soi.s = o.sur_place(soi.s, tete ? soi.s : soi.s->suiv);
+      EXPECT_TRUE(valide(soi.s)) << o.nom << (tete ? " on itself" : " on a node past its head");
+      EXPECT_EQ(avant(soi.s), avant(sur_soi.s)) << o.nom << (tete ? " on itself" : " on a node past its head");
+    }
+  }
+}
+
 // Each operation against the plain algorithm: the same values in forward
 // order from the same head (so the same ring in both directions), and the
 // arguments untouched.
@@ -213,6 +255,7 @@ void comparer_a_la_reference(ens a, ens b) {
     EXPECT_TRUE(valide(r.s)) << o.nom;
     EXPECT_EQ(avant(r.s), avant(attendu.s)) << o.nom;
   }
+  comparer_sur_place(a, b);
   EXPECT_EQ(inclu(a, b), simple::inclu(a, b));
   EXPECT_EQ(inclu(b, a), simple::inclu(b, a));
   EXPECT_EQ(eg(a, b), simple::eg(a, b));

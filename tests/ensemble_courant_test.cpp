@@ -29,16 +29,25 @@ struct cas_texte {
   std::vector<pas> etapes;
 };
 
-// Effects: makes the result of operation on the set and the second set,
-// built from valeurs, the set, as the dialogue does.
-void combiner(ensemble_courant& t, const std::vector<std::uint16_t>& valeurs,
-              ens (*operation)(const maillon*, const maillon*),
-              void (ensemble_courant::*prendre)(ens, const maillon*)) {
+// The two ways the dialogue makes the algebra's results: apart, as unio
+// does, or of the set's own nodes, as unio_sur does.
+enum class mode { copie, sur_place };
+
+// Effects: makes the result of operation, or of sur_place, on the set and
+// the second set, built from valeurs, the set, as the dialogue does.
+void combiner(ensemble_courant& t, const std::vector<std::uint16_t>& valeurs, mode m,
+              ens (*operation)(const maillon*, const maillon*), ensemble_courant::sur_place sur_place,
+              void (ensemble_courant::*prendre)(ens, const maillon*),
+              void (ensemble_courant::*changer)(ensemble_courant::sur_place, const maillon*)) {
   const garde b(construire(valeurs));
-  (t.*prendre)(operation(t.tete(), b.s), b.s);
+  if (m == mode::sur_place) {
+    (t.*changer)(sur_place, b.s);
+  } else {
+    (t.*prendre)(operation(t.tete(), b.s), b.s);
+  }
 }
 
-void appliquer(ensemble_courant& t, const pas& p) {
+void appliquer(ensemble_courant& t, const pas& p, mode m) {
   switch (p.quoi) {
     case action::remplacer:
       t.remplacer(construire(p.valeurs));
@@ -50,13 +59,13 @@ void appliquer(ensemble_courant& t, const pas& p) {
       t.supprimer(p.valeurs.at(0));
       break;
     case action::unir:
-      combiner(t, p.valeurs, unio, &ensemble_courant::unir);
+      combiner(t, p.valeurs, m, unio, unio_sur, &ensemble_courant::unir, &ensemble_courant::unir);
       break;
     case action::intersecter:
-      combiner(t, p.valeurs, inter, &ensemble_courant::intersecter);
+      combiner(t, p.valeurs, m, inter, inter_sur, &ensemble_courant::intersecter, &ensemble_courant::intersecter);
       break;
     case action::soustraire:
-      combiner(t, p.valeurs, diff, &ensemble_courant::soustraire);
+      combiner(t, p.valeurs, m, diff, diff_sur, &ensemble_courant::soustraire, &ensemble_courant::soustraire);
       break;
     case action::completer:
       t.completer(comp(t.tete()));
@@ -78,27 +87,31 @@ class TexteCourant : public testing::TestWithParam<cas_texte> {};
 const std::vector<std::size_t> seuils{0, ensemble_courant::seuil_par_defaut};
 
 TEST_P(TexteCourant, MontreLEnsembleTenuAChaquePas) {
-  for (const std::size_t seuil : seuils) {
-    SCOPED_TRACE(seuil);
-    ensemble_courant t(seuil);
-    verifier(t, true);
-    for (const pas& p : GetParam().etapes) {
-      appliquer(t, p);
+  for (const mode m : {mode::copie, mode::sur_place}) {
+    for (const std::size_t seuil : seuils) {
+      SCOPED_TRACE(testing::Message() << (m == mode::copie ? "copie" : "sur place") << ", seuil " << seuil);
+      ensemble_courant t(seuil);
       verifier(t, true);
+      for (const pas& p : GetParam().etapes) {
+        appliquer(t, p, m);
+        verifier(t, true);
+      }
     }
   }
 }
 
 TEST_P(TexteCourant, MontreLEnsembleTenuALaFin) {
-  for (const std::size_t seuil : seuils) {
-    SCOPED_TRACE(seuil);
-    ensemble_courant t(seuil);
-    EXPECT_EQ(t.cardinal(), 0);
-    for (const pas& p : GetParam().etapes) {
-      appliquer(t, p);
-      verifier(t, false);
+  for (const mode m : {mode::copie, mode::sur_place}) {
+    for (const std::size_t seuil : seuils) {
+      SCOPED_TRACE(testing::Message() << (m == mode::copie ? "copie" : "sur place") << ", seuil " << seuil);
+      ensemble_courant t(seuil);
+      EXPECT_EQ(t.cardinal(), 0);
+      for (const pas& p : GetParam().etapes) {
+        appliquer(t, p, m);
+        verifier(t, false);
+      }
+      verifier(t, true);
     }
-    verifier(t, true);
   }
 }
 

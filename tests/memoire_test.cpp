@@ -223,6 +223,64 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const testing::TestParamInfo<cas_operation>& i) { return std::string(i.param.nom); });
 
+struct cas_sur_place {
+  const char* nom;
+  ens (*sur_place)(ens, const maillon*);
+  ens (*copie)(const maillon*, const maillon*);
+  bool alloue;  // whether it makes nodes: only unio's, or diff's copy
+  std::vector<std::uint16_t> a = {1, 2, 3, 4, 5, 60};
+  std::vector<std::uint16_t> b = {6, 4, 2, 7};
+};
+
+void PrintTo(const cas_sur_place& c, std::ostream* os) { *os << c.nom; }
+
+class SurPlace : public testing::TestWithParam<cas_sur_place> {};
+
+// Taken over as a caller does, s = operation(s, b): a failure leaves s as it
+// was and still owned, a success the very ring that the copying operation
+// makes; either way nothing is left.
+TEST_P(SurPlace, UneAllocationQuiEchoueLaisseLEnsembleAuxMainsDeLAppelant) {
+  const cas_sur_place& c = GetParam();
+  long echecs = 0;
+  for (long k = 0; k <= libres_operation; ++k) {
+    for (long n = 0;; ++n) {
+      bool leve = false;
+      bool attendu = false;
+      compter([&] {
+        garde a(construire(c.a));
+        const garde b(construire(c.b));
+        const std::string a_avant = texte(a.s);
+        const maillon* tete_a = a.s;
+        const garde copie(c.copie(a.s, b.s));
+        const std::string voulu = texte(copie.s);
+        const lots_pleins pleins(k);
+        restantes = n;
+        arme = true;
+        try {
+          a.s = c.sur_place(a.s, b.s);
+        } catch (const std::bad_alloc&) {
+          leve = true;
+        }
+        arme = false;
+        attendu = valide(a.s) && (leve ? a.s == tete_a && texte(a.s) == a_avant : texte(a.s) == voulu);
+      });
+      ASSERT_TRUE(attendu) << k << " nodes left, allocation " << n;
+      ASSERT_EQ(vivantes, 0) << k << " nodes left, allocation " << n;
+      if (!leve) break;
+      ++echecs;
+    }
+  }
+  EXPECT_EQ(echecs > 0, c.alloue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SurPlace,
+    testing::Values(cas_sur_place{"unio_sur", unio_sur, unio, true},
+                    cas_sur_place{"inter_sur", inter_sur, inter, false},
+                    cas_sur_place{"diff_sur", diff_sur, diff, false},
+                    cas_sur_place{"diff_sur_doublons", diff_sur, diff, true, {1, 2, 1, 4, 2, 60}, {6, 2, 1, 2}}),
+    [](const testing::TestParamInfo<cas_sur_place>& i) { return std::string(i.param.nom); });
+
 TEST(Ins, UneAllocationQuiEchoueLaisseLEnsemble) {
   bool leve = false;
   bool intact = false;

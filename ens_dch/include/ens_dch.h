@@ -8,9 +8,9 @@
 // integer reader, the ring owner and the views below are C++ only.
 //
 // Running out of memory: an operation that allocates (ins, sing, ref,
-// lirens, unio, inter, diff, comp) throws std::bad_alloc, having leaked
-// nothing and changed none of its arguments (the stream that lirens reads
-// aside, see there). This holds for every call on every thread, its first
+// lirens, unio, inter, diff, comp, and unio_sur, inter_sur and diff_sur)
+// throws std::bad_alloc, having leaked nothing and changed none of its
+// arguments (the stream that lirens reads aside, see there). This holds for every call on every thread, its first
 // included. A C++ caller may catch it. A C caller cannot: the C++ run-time
 // then finds no handler and calls std::terminate, which ends the program
 // with SIGABRT; the call never returns, and no set is left half changed.
@@ -71,8 +71,8 @@ typedef maillon* ens;
 
 // Element operations. Those that change a set change the ring they are
 // given and return its new handle; the caller must use only the result.
-// Every other operation but detr takes its sets as const maillon* and leaves
-// them untouched.
+// Every other operation but detr and the algebra's _sur forms takes its sets
+// as const maillon* and leaves them untouched.
 
 // Effects: none. Returns: the empty set; allocates nothing.
 ENS_DCH_RESULTAT ens ensnouv(void) ENS_DCH_SANS_EXCEPTION;
@@ -133,6 +133,17 @@ ENS_DCH_RESULTAT ens inter(const maillon* a, const maillon* b);
 ENS_DCH_RESULTAT ens diff(const maillon* a, const maillon* b);
 // Returns: diff(ref(), a).
 ENS_DCH_RESULTAT ens comp(const maillon* a);
+
+// The same three made of a's own nodes, for a caller that replaces a by
+// the result: they take a over, and only the result may be used afterwards.
+// They make nodes only for the values that unio adds, and release those
+// that inter and diff leave out, so that a set that changes little costs no
+// copy. Each returns the very ring, values, order and head, that the one
+// above it returns; b is left unchanged and may be a itself.
+// Throws std::bad_alloc, nothing leaked and a unchanged, still the caller's.
+ENS_DCH_RESULTAT ens unio_sur(ens a, const maillon* b);
+ENS_DCH_RESULTAT ens inter_sur(ens a, const maillon* b);
+ENS_DCH_RESULTAT ens diff_sur(ens a, const maillon* b);
 // Returns: whether every value of b is a value of a (b is included in a).
 ENS_DCH_RESULTAT bool inclu(const maillon* a, const maillon* b) ENS_DCH_SANS_EXCEPTION;
 // Returns: inclu(a, b) && inclu(b, a).

@@ -21,6 +21,12 @@
 //          lacks it costs no more than app; then marks a only as far as each
 //          further value of b needs.
 //   eg     inclu both ways.
+// unio_sur, inter_sur and diff_sur make the same rings of a's own nodes,
+// which go one by one, in forward order, before the result's head, as the
+// copy's nodes would, or are released; unio_sur then puts the values of b
+// that a lacks before them, and takes a back on a throw by the same walk;
+// diff_sur first checks, in one walk, that retrancher would not fail, and
+// otherwise copies, as diff does, then releases a.
 // Every operation leaves its maps clear again on every path out.
 #include <algorithm>
 #include <array>
@@ -36,6 +42,7 @@
 #include "ens_dch.h"
 #include "ens_dch_trace.h"
 #include "fil.h"
+#include "recycleur.h"
 
 using anneau::parcourir;
 
@@ -523,6 +530,114 @@ ens comp(const maillon* a) {
     }
   };
   return *retrancher(reference, a, dans_a, pris);
+}
+
+namespace {
+
+// Returns: the ring of s's nodes in the reverse of s's forward order, the
+// ring that copie(s) makes, with no node made. Effects: calls f(node) on
+// each node of s as it comes, in forward order, before relinking it.
+template <class F>
+ens renverser(ens s, F f) noexcept {
+  anneau::pile r;
+  parcourir(s, [&](maillon* n) {
+    f(n);
+    r.empiler(n);
+  });
+  return r.fermer();
+}
+
+ens renverser(ens s) noexcept {
+  return renverser(s, [](const maillon*) {});
+}
+
+// Returns: what diff(a, b) returns, made of a's nodes, or nothing, a
+// unchanged, where retrancher would fail or b is a node of a's ring, which
+// releasing a's nodes would release.
+std::optional<ens> retrancher_sur_place(ens a, const maillon* b) {
+  cartes_du_fil cartes;
+  carte& dans_b = cartes[1];
+  carte& pris = cartes[0];
+  const effacement e(dans_b, b);
+  const effacement f(pris, b);
+  marquer(dans_b, b);
+  bool possible = true;
+  (void)anneau::trouver(a, [&](const maillon* n) {
+    possible = n != b && (!dans_b.tient(n->val) || pris.marquer(n->val));
+    return !possible;
+  });
+  if (!possible) return std::nullopt;
+  // As in retrancher: the last value of b that takes a node moves the head.
+  std::optional<std::uint16_t> dernier;
+  parcourir(b, [&](const maillon* n) {
+    if (pris.tient(n->val)) {
+      pris.effacer(n->val);
+      dernier = n->val;
+    }
+  });
+  anneau::pile c;
+  ens tete = nullptr;
+  parcourir(a, [&](maillon* n) {
+    if (!dans_b.tient(n->val)) {
+      c.empiler(n);
+      return;
+    }
+    if (n->val == dernier) tete = c.tete();
+    recycleur::liberer(n);
+  });
+  const ens r = c.fermer();
+  return tete != nullptr ? tete : r;
+}
+
+}  // namespace
+
+ens unio_sur(ens a, const maillon* b) {
+  cartes_du_fil cartes;
+  carte& tenus = cartes[0];
+  const ens r = renverser(a, [&tenus](const maillon* n) { tenus.marquer(n->val); });
+  const effacement e(tenus, r, b);
+  garde ajouts;
+  try {
+    parcourir(b, [&](const maillon* n) {
+      if (tenus.marquer(n->val)) ajouts.s = ins(ajouts.s, n->val);
+    });
+  } catch (...) {
+    (void)renverser(r);  // a as it was: reversed twice
+    throw;
+  }
+  if (ajouts.s == nullptr) return r;
+  if (r == nullptr) return ajouts.lacher();
+  // The ring of ajouts, then r's: where unio's inserts would have put them.
+  maillon* const fin_ajouts = ajouts.s->prec;
+  maillon* const fin_r = r->prec;
+  anneau::poser(fin_ajouts, &maillon::suiv, r);
+  anneau::poser(r, &maillon::prec, fin_ajouts);
+  anneau::poser(fin_r, &maillon::suiv, ajouts.s);
+  anneau::poser(ajouts.s, &maillon::prec, fin_r);
+  return ajouts.lacher();
+}
+
+ens inter_sur(ens a, const maillon* b) {
+  cartes_du_fil cartes;
+  carte& dans_b = cartes[0];
+  const effacement e(dans_b, b);
+  marquer(dans_b, b);
+  anneau::pile c;
+  parcourir(a, [&](maillon* n) {
+    if (dans_b.tient(n->val)) {
+      c.empiler(n);
+    } else {
+      recycleur::liberer(n);
+    }
+  });
+  return c.fermer();
+}
+
+ens diff_sur(ens a, const maillon* b) {
+  if (const std::optional<ens> r = retrancher_sur_place(a, b)) return *r;
+  const ens r = diff(a, b);
+  detr(a);
+  return r;
 }
 
 namespace {

@@ -47,6 +47,41 @@ inline void lier_avant(maillon* n, maillon* pos ENS_DCH_APPELANT) noexcept {
   poser(pos, &maillon::prec, n);
 }
 
+// A ring built of nodes that some other ring gave up, each put before the
+// head as ins puts a node of its own: the two links that close the ring are
+// written once, at the end, rather than for every node.
+class pile {
+ public:
+  // Requires: n is in no ring that a walk still needs, nor in this one.
+  // Effects: n is the head, the one before it next.
+  void empiler(maillon* n ENS_DCH_APPELANT) noexcept {
+    ENS_DCH_CADRE_APPELE(empiler);
+    ENS_DCH_VARIABLE(n);
+    if (tete_ == nullptr) {
+      queue_ = n;
+    } else {
+      poser(n, &maillon::suiv, tete_);
+      poser(tete_, &maillon::prec, n);
+    }
+    tete_ = n;
+  }
+  // Returns: the head so far, null while there is none.
+  [[nodiscard]] maillon* tete() const noexcept { return tete_; }
+  // Returns: the ring, closed. Requires: nothing is stacked afterwards.
+  maillon* fermer(ENS_DCH_APPELANT_SEUL) noexcept {
+    ENS_DCH_CADRE_APPELE(fermer);
+    if (tete_ != nullptr) {
+      poser(tete_, &maillon::prec, queue_);
+      poser(queue_, &maillon::suiv, tete_);
+    }
+    return tete_;
+  }
+
+ private:
+  maillon* tete_ = nullptr;
+  maillon* queue_ = nullptr;  // the first stacked, the last in forward order
+};
+
 // Requires: r is a node of a ring.
 // Effects: r's neighbours link to each other and r is left as a one-node
 // ring; a one-node ring stays as it was.
