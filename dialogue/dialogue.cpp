@@ -140,21 +140,21 @@ void dialogue::commande(int choix) {
     case 'e': {
       const char* invite = "\nSecond ensemble pour l'union : ";
       const char* titre = "Union de l'ensemble courant avec :\n";
-      ENS_DCH_APPEL(combiner(invite, titre, algebre_.unio, algebre_.unio_sur,
-                             [this](auto r, const maillon* b) { e_.unir(r, b); }));
+      auto unir = [this](auto r, const maillon* b) { e_.unir(r, b); };
+      ENS_DCH_APPEL(combiner(invite, titre, algebre_.unio, algebre_.unio_sur, unir));
       break;
     }
     case 'f': {
       const char* invite = "\nSecond ensemble pour l'intersection : ";
       const char* titre = "Intersection de l'ensemble courant avec :\n";
-      ENS_DCH_APPEL(combiner(invite, titre, algebre_.inter, algebre_.inter_sur,
-                             [this](auto r, const maillon* b) { e_.intersecter(r, b); }));
+      auto intersecter = [this](auto r, const maillon* b) { e_.intersecter(r, b); };
+      ENS_DCH_APPEL(combiner(invite, titre, algebre_.inter, algebre_.inter_sur, intersecter));
       break;
     }
     case 'g': {
       const char* titre = "Difference de l'ensemble courant avec :\n";
-      ENS_DCH_APPEL(combiner("\nEnsemble a soustraire : ", titre, algebre_.diff, algebre_.diff_sur,
-                             [this](auto r, const maillon* b) { e_.soustraire(r, b); }));
+      auto soustraire = [this](auto r, const maillon* b) { e_.soustraire(r, b); };
+      ENS_DCH_APPEL(combiner("\nEnsemble a soustraire : ", titre, algebre_.diff, algebre_.diff_sur, soustraire));
       break;
     }
     case 'h':
