@@ -169,6 +169,26 @@ TEST(App, TrouveLaTeteLeDernierEtLeMilieu) {
   EXPECT_TRUE(valide(s.s));
 }
 
+// Rings of an odd and an even number of nodes, where a walk from both ends
+// meets on a node or between two: every place is found, and a value at none.
+TEST(App, ChaquePlaceDAnneauxDeChaqueParite) {
+  for (std::uint16_t n = 1; n <= 9; ++n) {
+    std::vector<std::uint16_t> v;
+    for (std::uint16_t i = 1; i <= n; ++i) v.push_back(static_cast<std::uint16_t>(10 * i));
+    const garde s(construire(v));
+    for (const std::uint16_t x : v) {
+      EXPECT_TRUE(app(s.s, x)) << n << " nodes, " << x;
+      const garde seul(sing(x));
+      EXPECT_TRUE(inclu(s.s, seul.s)) << n << " nodes, " << x;
+    }
+    for (const std::uint16_t x : {std::uint16_t{5}, static_cast<std::uint16_t>(10 * n + 5)}) {
+      EXPECT_FALSE(app(s.s, x)) << n << " nodes, " << x;
+      const garde seul(sing(x));
+      EXPECT_FALSE(inclu(s.s, seul.s)) << n << " nodes, " << x;
+    }
+  }
+}
+
 TEST(App, ComparaisonSurSeizeBits) {
   const garde s(construire({0, 65535}));
   EXPECT_TRUE(app(s.s, 0));

@@ -17,9 +17,9 @@
 //             one, round the ring, as supp would (n log n).
 //   comp   retrancher over the reference values 50 down to 1, which it never
 //          builds as a ring; they are distinct, so it never fails.
-//   inclu  looks for b's first value by a plain walk of a, so that a set that
-//          lacks it costs no more than app; then marks a only as far as each
-//          further value of b needs.
+//   inclu  looks for b's first value as app does, so that a set that lacks
+//          it costs no more than app; then, from the node found, marks a
+//          only as far as each further value of b needs.
 //   eg     inclu both ways.
 // unio_sur, inter_sur and diff_sur make the same rings of a's own nodes,
 // which go one by one, in forward order, before the result's head, as the
@@ -666,12 +666,12 @@ namespace {
          }) == nullptr;
 }
 
-// Returns: the first node of a in forward order holding v, or null. Out of
-// line, as app is, so that its walk is laid out as app's.
-[[gnu::noinline]] const maillon* premier_tenant(const maillon* a, std::uint16_t v ENS_DCH_APPELANT) noexcept {
-  ENS_DCH_CADRE_APPELE(premier_tenant);
+// Returns: a node of a holding v, or null. Out of line, as app is, so that
+// its walk is laid out as app's.
+[[gnu::noinline]] const maillon* un_tenant(const maillon* a, std::uint16_t v ENS_DCH_APPELANT) noexcept {
+  ENS_DCH_CADRE_APPELE(un_tenant);
   ENS_DCH_VARIABLE(a);
-  return anneau::chercher(a, v);
+  return anneau::chercher_un(a, v);
 }
 
 }  // namespace
@@ -681,9 +681,9 @@ bool inclu(const maillon* a, const maillon* b) noexcept {
   ENS_DCH_VARIABLE(a);
   if (b == nullptr) return true;
   ENS_DCH_VARIABLE(b);
-  // The first value is looked for as the plain walk does, so that a set
-  // that lacks it costs no more than that walk.
-  const maillon* premier = premier_tenant(a, ENS_DCH_LIRE(b, val));
+  // The first value is looked for as app looks for it, so that a set that
+  // lacks it costs no more than app.
+  const maillon* premier = un_tenant(a, ENS_DCH_LIRE(b, val));
   ENS_DCH_VARIABLE(premier);
   return ENS_DCH_TESTE(b, b->val, premier != nullptr) && inclu_depuis(premier, b);
 }

@@ -144,4 +144,29 @@ M* chercher(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
   });
 }
 
+// Returns: a node of s holding v, or null; where several do, which one is
+// left open. A build that traces the reads walks as chercher does; the
+// others walk from the head both ways at once, two chains of loads that the
+// processor follows side by side, in about half the time of one walk.
+template <class M>
+M* chercher_un(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
+#ifdef ENS_DCH_TRACE
+  return chercher(s, v, ens_dch_appel_);  // the walk shown as its caller's own call of chercher
+#else
+  if (s == nullptr) return nullptr;
+  M* avant = s;
+  M* arriere = s->prec;
+  // The nodes after avant and before arriere are those left to look at.
+  for (;;) {
+    if (avant->val == v) return avant;
+    if (arriere->val == v) return arriere;
+    if (avant == arriere) return nullptr;
+    M* const suivant = avant->suiv;
+    if (suivant == arriere) return nullptr;
+    avant = suivant;
+    arriere = arriere->prec;
+  }
+#endif
+}
+
 }  // namespace anneau

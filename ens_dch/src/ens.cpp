@@ -60,7 +60,7 @@ ens supp(ens s, std::uint16_t v) noexcept {
 bool app(const maillon* s, std::uint16_t v) noexcept {
   ENS_DCH_CADRE(app);
   ENS_DCH_VARIABLE(s);
-  return ENS_DCH_TESTE(nullptr, v, chercher(s, v) != nullptr);
+  return ENS_DCH_TESTE(nullptr, v, chercher_un(s, v) != nullptr);
 }
 
 ens ref() {
