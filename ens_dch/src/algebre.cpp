@@ -534,17 +534,21 @@ ens comp(const maillon* a) {
 
 namespace {
 
-// Returns: the ring of s's nodes in the reverse of s's forward order, the
-// ring that copie(s) makes, with no node made. Effects: calls f(node) on
-// each node of s as it comes, in forward order, before relinking it.
+// Returns: s's ring in the reverse of its forward order, headed at the
+// node before s: the ring that copie(s) makes, with no node made, each
+// node's links swapped. Effects: calls f(node) on each node of s first.
 template <class F>
 ens renverser(ens s, F f) noexcept {
-  anneau::pile r;
-  parcourir(s, [&](maillon* n) {
+  if (s == nullptr) return nullptr;
+  const ens tete = s->prec;
+  (void)anneau::parcourir_des_deux_cotes(s, [&f](maillon* n) {
     f(n);
-    r.empiler(n);
+    maillon* const p = n->prec;
+    anneau::poser(n, &maillon::prec, n->suiv);
+    anneau::poser(n, &maillon::suiv, p);
+    return false;
   });
-  return r.fermer();
+  return tete;
 }
 
 ens renverser(ens s) noexcept {
@@ -561,12 +565,10 @@ std::optional<ens> retrancher_sur_place(ens a, const maillon* b) {
   const effacement e(dans_b, b);
   const effacement f(pris, b);
   marquer(dans_b, b);
-  bool possible = true;
-  (void)anneau::trouver(a, [&](const maillon* n) {
-    possible = n != b && (!dans_b.tient(n->val) || pris.marquer(n->val));
-    return !possible;
-  });
-  if (!possible) return std::nullopt;
+  // In no particular order: whether a holds a value of b twice is all it tells.
+  const bool impossible = anneau::parcourir_des_deux_cotes(
+      a, [&](const maillon* n) { return n == b || (dans_b.tient(n->val) && !pris.marquer(n->val)); });
+  if (impossible) return std::nullopt;
   // As in retrancher: the last value of b that takes a node moves the head.
   std::optional<std::uint16_t> dernier;
   parcourir(b, [&](const maillon* n) {

@@ -144,28 +144,42 @@ M* chercher(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
   });
 }
 
+// Effects: calls f(node) on each node of s once, walking from the head
+// forward and from its prec backward at once: two chains of loads that the
+// processor follows side by side, in about half the time of one walk. Each
+// node's links are read before f is given it, so that f may swap them.
+// Stops at the first node for which f returns true. Returns: whether one did.
+template <class M, class F>
+bool parcourir_des_deux_cotes(M* s, F f) {
+  if (s == nullptr) return false;
+  M* avant = s;
+  M* arriere = s->prec;
+  // The nodes after avant and before arriere are those left to give f.
+  for (;;) {
+    if (avant == arriere) return f(avant);
+    M* const suivant = avant->suiv;
+    M* const precedent = arriere->prec;
+    if (f(avant) || f(arriere)) return true;
+    if (suivant == arriere) return false;
+    avant = suivant;
+    arriere = precedent;
+  }
+}
+
 // Returns: a node of s holding v, or null; where several do, which one is
 // left open. A build that traces the reads walks as chercher does; the
-// others walk from the head both ways at once, two chains of loads that the
-// processor follows side by side, in about half the time of one walk.
+// others walk both ways at once.
 template <class M>
 M* chercher_un(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
 #ifdef ENS_DCH_TRACE
   return chercher(s, v, ens_dch_appel_);  // the walk shown as its caller's own call of chercher
 #else
-  if (s == nullptr) return nullptr;
-  M* avant = s;
-  M* arriere = s->prec;
-  // The nodes after avant and before arriere are those left to look at.
-  for (;;) {
-    if (avant->val == v) return avant;
-    if (arriere->val == v) return arriere;
-    if (avant == arriere) return nullptr;
-    M* const suivant = avant->suiv;
-    if (suivant == arriere) return nullptr;
-    avant = suivant;
-    arriere = arriere->prec;
-  }
+  M* trouve = nullptr;
+  (void)parcourir_des_deux_cotes(s, [&](M* n) {
+    trouve = n;
+    return n->val == v;
+  });
+  return trouve != nullptr && trouve->val == v ? trouve : nullptr;
 #endif
 }
 
