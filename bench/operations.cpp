@@ -152,6 +152,25 @@ void bm_ecart(benchmark::State& etat) {
   finir(etat);
 }
 
+// A set replaced by its union with a few values that it lacks, then by its
+// difference with them, as a session's e and g replace the current set: by
+// the operations that copy it, or by those made of its own nodes.
+template <bool sur_place>
+void bm_remplacer(benchmark::State& etat) {
+  garde a(anneau(etat.range(0)));
+  const garde b(anneau(8, 65536 - 8));
+  for (auto _ : etat) {
+    if constexpr (sur_place) {
+      a.s = unio_sur(a.s, b.s);
+      a.s = diff_sur(a.s, b.s);
+    } else {
+      a.reset(unio(a.s, b.s));
+      a.reset(diff(a.s, b.s));
+    }
+  }
+  finir(etat);
+}
+
 #define TAILLES_UN Arg(10)->Arg(50)->Arg(1000)->Arg(65535)->Complexity()
 #define TAILLES_DEUX Arg(10)->Arg(50)->Arg(1000)->Arg(4000)->Arg(65536)->Complexity()
 
@@ -173,6 +192,8 @@ BENCHMARK(bm_comparaison<eg>)->Name("bm_eg")->TAILLES_DEUX;
 BENCHMARK(bm_doublons<diff>)->Name("bm_diff_doublons")->TAILLES_DEUX;
 BENCHMARK(bm_ecart<inclu>)->Name("bm_inclu_ecart")->TAILLES_DEUX;
 BENCHMARK(bm_ecart<eg>)->Name("bm_eg_ecart")->TAILLES_DEUX;
+BENCHMARK(bm_remplacer<false>)->Name("bm_remplacer_copie")->Arg(50)->Arg(1000)->Arg(4000)->Arg(65000)->Complexity();
+BENCHMARK(bm_remplacer<true>)->Name("bm_remplacer_sur_place")->Arg(50)->Arg(1000)->Arg(4000)->Arg(65000)->Complexity();
 // The plain algorithm, one membership walk for each value, beside them.
 BENCHMARK(bm_algebre<simple::unio>)->Name("bm_unio_simple")->TAILLES_DEUX;
 BENCHMARK(bm_algebre<simple::inter>)->Name("bm_inter_simple")->TAILLES_DEUX;
