@@ -138,7 +138,8 @@ ENS_DCH_RESULTAT ens comp(const maillon* a);
 // the result: they take a over, and only the result may be used afterwards.
 // They make nodes only for the values that unio adds, and release those
 // that inter and diff leave out, so that a set that changes little costs no
-// copy. Each returns the very ring, values, order and head, that the one
+// copy; diff_sur copies as diff does, then releases a, only where a holds
+// twice a value that b holds. Each returns the very ring, values, order and head, that the one
 // above it returns; b is left unchanged and may be a itself.
 // Throws std::bad_alloc, nothing leaked and a unchanged, still the caller's.
 ENS_DCH_RESULTAT ens unio_sur(ens a, const maillon* b);

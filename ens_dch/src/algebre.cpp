@@ -21,12 +21,15 @@
 //          it costs no more than app; then, from the node found, marks a
 //          only as far as each further value of b needs.
 //   eg     inclu both ways.
-// unio_sur, inter_sur and diff_sur make the same rings of a's own nodes,
-// which go one by one, in forward order, before the result's head, as the
-// copy's nodes would, or are released; unio_sur then puts the values of b
-// that a lacks before them, and takes a back on a throw by the same walk;
-// diff_sur first checks, in one walk, that retrancher would not fail, and
-// otherwise copies, as diff does, then releases a.
+// unio_sur, inter_sur and diff_sur make the same rings of a's own nodes:
+//   unio_sur  swaps each node's links, walking from both ends at once, which
+//             reverses the ring as the copy does; then puts the values of b
+//             that a lacks before them, or, on a throw, swaps them back.
+//   inter_sur and diff_sur put a's nodes one by one, in forward order,
+//             before the result's head, as the copy's would stand, or
+//             release them; diff_sur first checks, walking both ways, that
+//             retrancher would not fail, and otherwise copies as diff does,
+//             then releases a.
 // Every operation leaves its maps clear again on every path out.
 #include <algorithm>
 #include <array>
@@ -536,7 +539,8 @@ namespace {
 
 // Returns: s's ring in the reverse of its forward order, headed at the
 // node before s: the ring that copie(s) makes, with no node made, each
-// node's links swapped. Effects: calls f(node) on each node of s first.
+// node's links swapped. Effects: calls f(node) on each node of s before
+// swapping its links.
 template <class F>
 ens renverser(ens s, F f) noexcept {
   if (s == nullptr) return nullptr;

@@ -175,11 +175,11 @@ M* chercher_un(M* s, std::uint16_t v ENS_DCH_APPELANT) noexcept {
   return chercher(s, v, ens_dch_appel_);  // the walk shown as its caller's own call of chercher
 #else
   M* trouve = nullptr;
-  (void)parcourir_des_deux_cotes(s, [&](M* n) {
+  const bool tenu = parcourir_des_deux_cotes(s, [&](M* n) {
     trouve = n;
     return n->val == v;
   });
-  return trouve != nullptr && trouve->val == v ? trouve : nullptr;
+  return tenu ? trouve : nullptr;
 #endif
 }
 
