@@ -40,6 +40,9 @@ static_assert(signature<ens (*)(ens_c, ens_c), decltype(&unio)>);
 static_assert(signature<ens (*)(ens_c, ens_c), decltype(&inter)>);
 static_assert(signature<ens (*)(ens_c, ens_c), decltype(&diff)>);
 static_assert(signature<ens (*)(ens_c), decltype(&comp)>);
+static_assert(signature<ens (*)(ens, ens_c), decltype(&unio_sur)>);
+static_assert(signature<ens (*)(ens, ens_c), decltype(&inter_sur)>);
+static_assert(signature<ens (*)(ens, ens_c), decltype(&diff_sur)>);
 static_assert(signature<bool (*)(ens_c, ens_c) noexcept, decltype(&inclu)>);
 static_assert(signature<bool (*)(ens_c, ens_c) noexcept, decltype(&eg)>);
 // aff is overloaded: each of its two forms must be there to be picked.
