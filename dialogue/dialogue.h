@@ -18,7 +18,7 @@ struct algebre {
   ens (*comp)(const maillon*);
   // The first three made of the current set's own nodes, as unio_sur and
   // the others are, which e, f and g then take instead; null for a front
-  // end that shows the copies that the ones above make.
+  // end that shows the copies that the ones above make, or sets its own.
   ensemble_courant::sur_place unio_sur = nullptr;
   ensemble_courant::sur_place inter_sur = nullptr;
   ensemble_courant::sur_place diff_sur = nullptr;

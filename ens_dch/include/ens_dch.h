@@ -10,8 +10,8 @@
 // Running out of memory: an operation that allocates (ins, sing, ref,
 // lirens, unio, inter, diff, comp, and unio_sur, inter_sur and diff_sur)
 // throws std::bad_alloc, having leaked nothing and changed none of its
-// arguments (the stream that lirens reads aside, see there). This holds for every call on every thread, its first
-// included. A C++ caller may catch it. A C caller cannot: the C++ run-time
+// arguments (the stream that lirens reads aside, see there). This holds for
+// every call on every thread, its first included. A C++ caller may catch it. A C caller cannot: the C++ run-time
 // then finds no handler and calls std::terminate, which ends the program
 // with SIGABRT; the call never returns, and no set is left half changed.
 // GNU's run-time first writes on standard error "terminate called after
@@ -136,11 +136,13 @@ ENS_DCH_RESULTAT ens comp(const maillon* a);
 
 // The same three made of a's own nodes, for a caller that replaces a by
 // the result: they take a over, and only the result may be used afterwards.
-// They make nodes only for the values that unio adds, and release those
-// that inter and diff leave out, so that a set that changes little costs no
-// copy; diff_sur copies as diff does, then releases a, only where a holds
-// twice a value that b holds. Each returns the very ring, values, order and head, that the one
-// above it returns; b is left unchanged and may be a itself.
+// Each returns the very ring, values, order and head, that the one above it
+// returns. They make nodes only for the values that unio adds, and release
+// those that inter and diff leave out, so that a set that changes little
+// costs no copy; diff_sur copies as diff does, then releases a, only where
+// a holds twice a value that b holds or b is a node of a's ring. b is left
+// unchanged, unless it is a or another node of a's ring, which may be
+// given: its nodes are then a's, taken over with them.
 // Throws std::bad_alloc, nothing leaked and a unchanged, still the caller's.
 ENS_DCH_RESULTAT ens unio_sur(ens a, const maillon* b);
 ENS_DCH_RESULTAT ens inter_sur(ens a, const maillon* b);

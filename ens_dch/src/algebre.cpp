@@ -28,8 +28,8 @@
 //   inter_sur and diff_sur put a's nodes one by one, in forward order,
 //             before the result's head, as the copy's would stand, or
 //             release them; diff_sur first checks, walking both ways, that
-//             retrancher would not fail, and otherwise copies as diff does,
-//             then releases a.
+//             retrancher would not fail and that b is no node of a's ring,
+//             and otherwise copies as diff does, then releases a.
 // Every operation leaves its maps clear again on every path out.
 #include <algorithm>
 #include <array>

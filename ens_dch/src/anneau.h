@@ -52,7 +52,8 @@ inline void lier_avant(maillon* n, maillon* pos ENS_DCH_APPELANT) noexcept {
 // written once, at the end, rather than for every node.
 class pile {
  public:
-  // Requires: n is in no ring that a walk still needs, nor in this one.
+  // Requires: n is not in this ring, and nothing still needs n's suiv or
+  // the head's prec: a walk that has read n's suiv may go on.
   // Effects: n is the head, the one before it next.
   void empiler(maillon* n ENS_DCH_APPELANT) noexcept {
     ENS_DCH_CADRE_APPELE(empiler);
