@@ -135,16 +135,22 @@ void PrintTo(const cas_trace& c, std::ostream* os) { *os << c.nom; }
 
 class Trace : public testing::TestWithParam<cas_trace> {};
 
+// Effects: keeps in m what a's and b's rings hold, then runs c's operation
+// on them, the rings alive after it put in vivants. Returns: its steps.
+std::vector<pas> tracer_cas(const cas_trace& c, ens a, ens b, memoire& m, std::vector<ens>& vivants) {
+  lire_anneau(a, m);
+  lire_anneau(b, m);
+  pas_faits.clear();
+  vivants = c.operation(a, b);
+  return pas_faits;
+}
+
 TEST_P(Trace, LeRejeuDonneLaMemoireApres) {
   const cas_trace& c = GetParam();
-  ens a = construire(c.a);
   const garde b(construire(c.b));
   memoire m;
-  lire_anneau(a, m);
-  lire_anneau(b.s, m);
-  pas_faits.clear();
-  std::vector<ens> vivants = c.operation(a, b.s);
-  const std::vector<pas> etapes = pas_faits;
+  std::vector<ens> vivants;
+  const std::vector<pas> etapes = tracer_cas(c, construire(c.a), b.s, m, vivants);
   rejouer(etapes, m);
   std::vector<const maillon*> tous(vivants.begin(), vivants.end());
   tous.push_back(b.s);
@@ -372,11 +378,10 @@ void lignes_vraies(const pas& p) {
 
 TEST_P(Trace, ChaquePasNommeSesLignes) {
   const cas_trace& c = GetParam();
-  ens a = construire(c.a);
   const garde b(construire(c.b));
-  pas_faits.clear();
-  const std::vector<ens> vivants = c.operation(a, b.s);
-  const std::vector<pas> etapes = pas_faits;
+  memoire m;
+  std::vector<ens> vivants;
+  const std::vector<pas> etapes = tracer_cas(c, construire(c.a), b.s, m, vivants);
   for (const ens s : vivants) detr(s);
   ASSERT_FALSE(etapes.empty());
   for (std::size_t i = 0; i < etapes.size(); ++i) {
@@ -393,14 +398,10 @@ TEST_P(Trace, ChaquePasNommeSesLignes) {
 // alive or null. The recycler's walks name none yet.
 TEST_P(Trace, ChaqueLectureParUnPointeurNomme) {
   const cas_trace& c = GetParam();
-  ens a = construire(c.a);
   const garde b(construire(c.b));
   memoire m;
-  lire_anneau(a, m);
-  lire_anneau(b.s, m);
-  pas_faits.clear();
-  const std::vector<ens> vivants = c.operation(a, b.s);
-  const std::vector<pas> etapes = pas_faits;
+  std::vector<ens> vivants;
+  const std::vector<pas> etapes = tracer_cas(c, construire(c.a), b.s, m, vivants);
   for (const ens s : vivants) detr(s);
   for (std::size_t i = 0; i < etapes.size(); ++i) {
     const pas& p = etapes[i];

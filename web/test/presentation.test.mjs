@@ -356,11 +356,7 @@ test('the link is copied in presentation mode too, and the status line says so',
 });
 
 test('the SVG of a step says which step it is and what it did', async () => {
-  const contexte = await b.chrome.newContext({ ...VUE, acceptDownloads: true });
-  const page = await contexte.newPage();
-  await page.goto(b.adresse);
-  await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
-  await page.click('#console');
+  const page = await ouvrir({ acceptDownloads: true });
   await taper(page, 'a\n1 2 3 -1');
   await taper(page, 'b\n9');
   for (const k of [4, await total(page)]) {
@@ -378,18 +374,14 @@ test('the SVG of a step says which step it is and what it did', async () => {
     assert.ok(dit.includes(phrase), `${JSON.stringify(phrase)} not in ${JSON.stringify(dit)}`);
     assert.ok(texte.includes(phrase.replaceAll('&', '&amp;')));
   }
-  await contexte.close();
+  await page.close();
 });
 
 // axe-core in presentation mode, the guessing game asking, in both schemes.
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 for (const colorScheme of ['light', 'dark']) {
   test(`axe-core finds no violation in presentation mode with the game asking, ${colorScheme} scheme`, async () => {
-    const contexte = await b.chrome.newContext({ ...VUE, colorScheme });
-    const page = await contexte.newPage();
-    await page.goto(b.adresse);
-    await page.waitForFunction(() => window.uens?.sortie().endsWith('Choix :'));
-    await page.click('#console');
+    const page = await ouvrir({ colorScheme });
     await taper(page, 'a\n1 2 3 -1');
     await taper(page, 'b\n9');
     await page.click('[data-presentation]');
@@ -403,6 +395,6 @@ for (const colorScheme of ['light', 'dark']) {
     const violations = await page.evaluate(async () =>
       (await window.axe.run()).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
     assert.deepEqual(violations, []);
-    await contexte.close();
+    await page.close();
   });
 }
